@@ -1,0 +1,39 @@
+# Top-level driver of the two build trees (x64: program, tools, tests and the
+# x64 Menuglot the tests run; x86: the shipped Menuglot) and of the staging in dist/.
+BUILD   := build
+X64     := $(BUILD)/x64
+X86     := $(BUILD)/x86
+DIST    := dist
+JOBS    ?= $(shell nproc)
+PREFIX  := $(X64)/wineprefix
+
+.PHONY: all deps build stage test demo bench clean
+
+all: deps build stage
+
+deps:
+	@scripts/deps.sh
+
+$(X64)/CMakeCache.txt:
+	cmake -S . -B $(X64) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-x64.cmake
+$(X86)/CMakeCache.txt:
+	cmake -S . -B $(X86) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-x86.cmake
+
+build: $(X64)/CMakeCache.txt $(X86)/CMakeCache.txt
+	cmake --build $(X64) -j $(JOBS)
+	cmake --build $(X86) -j $(JOBS)
+
+stage: build
+	@scripts/stage.sh $(X64) $(X86) $(DIST)
+
+test: all
+	scripts/wine-session.sh $(PREFIX) ctest --test-dir $(X64) --output-on-failure --timeout 600
+
+demo: all
+	scripts/demo.sh $(X64) $(DIST)
+
+bench: all
+	scripts/wine-session.sh $(PREFIX) scripts/bench.sh $(X64) $(DIST)
+
+clean:
+	rm -rf $(BUILD) $(DIST)

@@ -1,0 +1,12 @@
+// Exceptions of the foundation library. CcExceptionMemory is thrown by the
+// string classes when the heap cannot supply a buffer; nothing catches it.
+#pragma once
+
+class CcExceptionBase {
+public:
+    virtual ~CcExceptionBase() {}
+    // Hook for a handler that wants to report the error; does nothing here.
+    virtual void ReportError() {}
+};
+
+class CcExceptionMemory : public CcExceptionBase {};

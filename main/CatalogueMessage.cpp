@@ -1,0 +1,14 @@
+#include "CatalogueMessage.h"
+
+#include "TextMgr.h"
+
+BOOL ShowCatalogueMessage(HWND owner, LPCWSTR key) {
+    // Both texts arrive in the manager's one buffer: copy the title first.
+    // The buffers take a whole catalogue value (511 characters).
+    WCHAR title[512];
+    WCHAR message[512];
+    CopyWhole(title, ARRAYSIZE(title), g_pTextMgr->GetText(L"STR_MSG_TITLE"));
+    CopyWhole(message, ARRAYSIZE(message), g_pTextMgr->GetText(key));
+    int pressed = MessageBoxW(owner, message, title, MB_OK);
+    return (pressed == IDOK || pressed == IDYES) ? TRUE : FALSE;
+}

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# wine-session.sh PREFIX COMMAND...
+# Runs COMMAND with a private Wine prefix (created once, then reused), a
+# persistent wineserver and an Xvfb display of its own. Both servers are
+# stopped by PID when COMMAND ends, whatever its outcome; its exit code is kept.
+set -euo pipefail
+prefix=$(realpath -m "$1"); shift
+
+export WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+WINE=/usr/lib/wine/wine64
+
+xvfb_pid=""; ws_pid=""; dispfile=$(mktemp)
+cleanup() {
+  [ -n "$ws_pid" ] && kill "$ws_pid" 2>/dev/null && wait "$ws_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
+  rm -f "$dispfile"
+}
+trap cleanup EXIT
+
+# Our own display, on a free number that Xvfb picks itself.
+Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp >"$dispfile" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$dispfile" ] && break; sleep 0.1; done
+[ -s "$dispfile" ] || { echo "wine-session: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$dispfile")"
+
+if [ ! -f "$prefix/system.reg" ]; then
+  echo "wine-session: creating Wine prefix $prefix"
+  mkdir -p "$prefix"
+  "$WINE" wineboot --init >/dev/null 2>&1
+  # Without a window manager, Wine waits for each managed window to close.
+  "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  wineserver -w
+fi
+
+wineserver -f -p >/dev/null 2>&1 &
+ws_pid=$!
+# The first program starts Wine's own background processes; start them here,
+# away from COMMAND's output pipes, which they would otherwise hold open.
+"$WINE" cmd /c exit >/dev/null 2>&1 </dev/null || true
+
+set +e
+"$@"
+rc=$?
+set -e
+exit $rc
