@@ -1,0 +1,66 @@
+#include "CNVD07C1.h"
+
+#include <cwchar>
+
+#include "CcRegistry.h"
+#include "CcString.h"
+
+namespace {
+const wchar_t kDriverKey[] = L"SOFTWARE\\Norvale\\NVD07C1";
+}  // namespace
+
+CNVD07C1::CNVD07C1()
+    : m_hModule(nullptr),
+      m_pfnGetVersionInfo(nullptr),
+      m_pfnGetPowerkeepInfo(nullptr),
+      m_pfnGetPowerkeepControl(nullptr),
+      m_pfnSetPowerkeepControl(nullptr) {
+    m_szPath[0] = L'\0';
+}
+
+CNVD07C1::~CNVD07C1() { Free(); }
+
+BOOL CNVD07C1::GetDllPath() {
+    m_szPath[0] = L'\0';
+    CcRegistry reg;
+    if (!reg.Open(HKEY_LOCAL_MACHINE, kDriverKey)) return FALSE;
+    CcStringPath path(reg.QueryString(L"InstPath"));
+    path.AddBackslash();
+    CcString name = reg.QueryString(L"DllName");
+    if (!name.IsEmpty()) path.Append(name);
+    reg.Close();
+
+    if (path.IsEmpty() || path.Length() >= static_cast<int>(ARRAYSIZE(m_szPath))) return FALSE;
+    wmemcpy(m_szPath, path.Text(), path.Length() + 1);
+    return TRUE;
+}
+
+BOOL CNVD07C1::Load() {
+    if (m_hModule) return TRUE;
+    if (m_szPath[0] == L'\0' && !GetDllPath()) return FALSE;
+
+    DWORD attributes = GetFileAttributesW(m_szPath);
+    if (attributes == INVALID_FILE_ATTRIBUTES || attributes == 0) return FALSE;
+    m_hModule = LoadLibraryW(m_szPath);
+    if (!m_hModule) return FALSE;
+
+    // All four are looked up before any is tested.
+    m_pfnGetVersionInfo =
+        reinterpret_cast<PFN_GetVersionInfo>(GetProcAddress(m_hModule, "GetVersionInfo"));
+    m_pfnGetPowerkeepInfo =
+        reinterpret_cast<PFN_GetPowerkeepInfo>(GetProcAddress(m_hModule, "GetPowerkeepInfo"));
+    m_pfnGetPowerkeepControl =
+        reinterpret_cast<PFN_GetPowerkeepControl>(GetProcAddress(m_hModule, "GetPowerkeepControl"));
+    m_pfnSetPowerkeepControl =
+        reinterpret_cast<PFN_SetPowerkeepControl>(GetProcAddress(m_hModule, "SetPowerkeepControl"));
+    return m_pfnGetVersionInfo && m_pfnGetPowerkeepInfo && m_pfnGetPowerkeepControl &&
+           m_pfnSetPowerkeepControl;
+}
+
+void CNVD07C1::Free() {
+    if (m_hModule) {
+        FreeLibrary(m_hModule);
+        m_hModule = nullptr;
+    }
+    m_szPath[0] = L'\0';
+}
