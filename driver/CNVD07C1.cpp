@@ -7,6 +7,11 @@
 
 namespace {
 const wchar_t kDriverKey[] = L"SOFTWARE\\Norvale\\NVD07C1";
+
+template <typename Fn>
+Fn Resolve(HMODULE module, const char* name) {
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
 }  // namespace
 
 CNVD07C1::CNVD07C1()
@@ -45,14 +50,10 @@ BOOL CNVD07C1::Load() {
     if (!m_hModule) return FALSE;
 
     // All four are looked up before any is tested.
-    m_pfnGetVersionInfo =
-        reinterpret_cast<PFN_GetVersionInfo>(GetProcAddress(m_hModule, "GetVersionInfo"));
-    m_pfnGetPowerkeepInfo =
-        reinterpret_cast<PFN_GetPowerkeepInfo>(GetProcAddress(m_hModule, "GetPowerkeepInfo"));
-    m_pfnGetPowerkeepControl =
-        reinterpret_cast<PFN_GetPowerkeepControl>(GetProcAddress(m_hModule, "GetPowerkeepControl"));
-    m_pfnSetPowerkeepControl =
-        reinterpret_cast<PFN_SetPowerkeepControl>(GetProcAddress(m_hModule, "SetPowerkeepControl"));
+    m_pfnGetVersionInfo = Resolve<PFN_GetVersionInfo>(m_hModule, "GetVersionInfo");
+    m_pfnGetPowerkeepInfo = Resolve<PFN_GetPowerkeepInfo>(m_hModule, "GetPowerkeepInfo");
+    m_pfnGetPowerkeepControl = Resolve<PFN_GetPowerkeepControl>(m_hModule, "GetPowerkeepControl");
+    m_pfnSetPowerkeepControl = Resolve<PFN_SetPowerkeepControl>(m_hModule, "SetPowerkeepControl");
     return m_pfnGetVersionInfo && m_pfnGetPowerkeepInfo && m_pfnGetPowerkeepControl &&
            m_pfnSetPowerkeepControl;
 }
