@@ -1,0 +1,9 @@
+#pragma once
+#include <windows.h>
+
+// The name of the single-instance mutex.
+extern const wchar_t kInstanceMutexName[];
+
+// The whole run of the program for the command-line tail (the command line
+// less the program's name and the blanks after it). Returns 0 on every path.
+int RunPowerkeep(HINSTANCE instance, LPCWSTR tail);

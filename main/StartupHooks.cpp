@@ -1,0 +1,3 @@
+#include "StartupHooks.h"
+
+StartupHooks g_startupHooks = {CreateMutexW, Sleep, GetVersionExW, AdjustTokenPrivileges};

@@ -1,0 +1,16 @@
+// The few platform calls of the start-up that tests replace, to produce what
+// a real system gives only rarely: access denied on the mutex, an old
+// platform version, a token that lacks the privilege.
+#pragma once
+#include <windows.h>
+
+struct StartupHooks {
+    HANDLE(WINAPI* createMutex)(LPSECURITY_ATTRIBUTES, BOOL, LPCWSTR);
+    void(WINAPI* sleep)(DWORD);
+    BOOL(WINAPI* getVersionEx)(LPOSVERSIONINFOW);
+    BOOL(WINAPI* adjustTokenPrivileges)(HANDLE, BOOL, PTOKEN_PRIVILEGES, DWORD, PTOKEN_PRIVILEGES,
+                                        PDWORD);
+};
+
+// The real platform calls unless a test changed them.
+extern StartupHooks g_startupHooks;

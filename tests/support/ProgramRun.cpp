@@ -1,0 +1,63 @@
+#include "ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+namespace pktest {
+
+std::wstring KeyNamingCatalogue() {
+    const wchar_t* keys[] = {
+        L"IDD_MAINDLG", L"IDC_LBL_DESC", L"IDC_LBL_PORTHEAD", L"IDC_LBL_PORT",
+        L"IDC_BUTTON_CHANGE", L"IDCANCEL", L"IDC_RADIO_DISABLE", L"IDC_RADIO_ENABLE",
+        L"IDC_RADIO_ENABLE_ONLY_AC", L"IDC_RADIO_ENABLE_AC_BATT", L"IDC_LBL_NO_AC_DESC",
+        L"IDM_ABOUT", L"STR_MSG_VERSION", L"STR_MSG_TITLE", L"STR_MSG_FINISH_CHANGESETTING",
+        L"STR_MSG_ERR_POWERKEEP", L"STR_MSG_NEED_ADMIN", L"STR_MSG_NOT_SUPPORT_POWERKEEP"};
+    std::wstring body = L"[MAIN]\r\n";
+    for (const wchar_t* k : keys) body += std::wstring(k) + L"=T:" + k + L"\r\n";
+    return body;
+}
+
+InstalledProgram::InstalledProgram(const std::wstring& catalogue) {
+    EXPECT_TRUE(CopyFileW((ExeDir() + L"PowerkeepMain.exe").c_str(),
+                          (dir_.Path() + L"PowerkeepMain.exe").c_str(), FALSE))
+        << "PowerkeepMain.exe is not built";
+    if (!catalogue.empty()) {
+        WriteUtf16File(dir_.Path() + L"Language.ini", L"[Folder]\r\nDefault=Lang\r\n");
+        WriteUtf16File(dir_.Path() + L"Lang\\PWKMSG.ini", catalogue);
+    }
+}
+
+InstalledProgram::~InstalledProgram() {
+    Kill();
+    if (pi_.hProcess) CloseHandle(pi_.hProcess);
+    if (pi_.hThread) CloseHandle(pi_.hThread);
+}
+
+bool InstalledProgram::Start(const std::wstring& tail) {
+    std::wstring exe = dir_.Path() + L"PowerkeepMain.exe";
+    std::wstring cmd = L"\"" + exe + L"\" " + tail;
+    STARTUPINFOW si = {};
+    si.cb = sizeof(si);
+    return CreateProcessW(exe.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr,
+                          dir_.Path().c_str(), &si, &pi_) != FALSE;
+}
+
+bool InstalledProgram::Running() const {
+    return pi_.hProcess && WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+DWORD InstalledProgram::WaitExit(DWORD timeoutMs) {
+    if (!pi_.hProcess) return STILL_ACTIVE;
+    WaitForSingleObject(pi_.hProcess, timeoutMs);
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(pi_.hProcess, &code);
+    return code;
+}
+
+void InstalledProgram::Kill() {
+    if (Running()) {
+        TerminateProcess(pi_.hProcess, 99);
+        WaitForSingleObject(pi_.hProcess, 5000);
+    }
+}
+
+}  // namespace pktest
