@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CcCheckDualExec.h"
+#include "StartupHooks.h"
+
+namespace {
+
+std::wstring UniqueName() {
+    return L"PowerkeepTest" + std::to_wstring(GetCurrentProcessId()) + L"_" +
+           std::to_wstring(GetTickCount());
+}
+
+TEST(CcCheckDualExec, FirstHolderWinsUntilItsHandleCloses) {
+    std::wstring name = UniqueName();
+    auto* first = new CcCheckDualExec;
+    EXPECT_TRUE(first->Check(name.c_str()));
+    {
+        CcCheckDualExec second;
+        EXPECT_FALSE(second.Check(name.c_str()));
+    }
+    delete first;
+    CcCheckDualExec third;
+    EXPECT_TRUE(third.Check(name.c_str()));
+    // Checking again closes the held handle first, so the name is free again.
+    EXPECT_TRUE(third.Check(name.c_str()));
+}
+
+// Mutex creation that fails with a given error a number of times first.
+struct FakeMutex {
+    static int failuresLeft;
+    static DWORD error;
+    static int attempts;
+    static std::vector<DWORD> sleeps;
+
+    static HANDLE WINAPI Create(LPSECURITY_ATTRIBUTES sa, BOOL owner, LPCWSTR name) {
+        ++attempts;
+        if (failuresLeft != 0) {
+            if (failuresLeft > 0) --failuresLeft;
+            SetLastError(error);
+            return nullptr;
+        }
+        return CreateMutexW(sa, owner, name);
+    }
+    static void WINAPI Sleep(DWORD ms) { sleeps.push_back(ms); }
+};
+int FakeMutex::failuresLeft;
+DWORD FakeMutex::error;
+int FakeMutex::attempts;
+std::vector<DWORD> FakeMutex::sleeps;
+
+class DualExecRetry : public testing::Test {
+protected:
+    StartupHooks saved_ = g_startupHooks;
+    void SetUp() override {
+        g_startupHooks.createMutex = FakeMutex::Create;
+        g_startupHooks.sleep = FakeMutex::Sleep;
+        FakeMutex::attempts = 0;
+        FakeMutex::sleeps.clear();
+    }
+    void TearDown() override { g_startupHooks = saved_; }
+};
+
+TEST_F(DualExecRetry, AccessDeniedIsRetriedOnceASecond) {
+    struct Case { int failures; DWORD error; BOOL result; int attempts; int sleeps; };
+    const Case cases[] = {
+        {0, 0, TRUE, 1, 0},
+        {3, ERROR_ACCESS_DENIED, TRUE, 4, 3},
+        {119, ERROR_ACCESS_DENIED, TRUE, 120, 119},
+        {-1, ERROR_ACCESS_DENIED, FALSE, 120, 120},  // gives up after 120 attempts
+        {-1, ERROR_INVALID_HANDLE, FALSE, 1, 0},     // any other error: at once
+    };
+    for (const Case& c : cases) {
+        FakeMutex::failuresLeft = c.failures;
+        FakeMutex::error = c.error;
+        FakeMutex::attempts = 0;
+        FakeMutex::sleeps.clear();
+        CcCheckDualExec guard;
+        EXPECT_EQ(guard.Check(UniqueName().c_str()), c.result) << c.failures << " " << c.error;
+        EXPECT_EQ(FakeMutex::attempts, c.attempts) << c.failures << " " << c.error;
+        EXPECT_EQ(FakeMutex::sleeps, std::vector<DWORD>(c.sleeps, 1000));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ProgramRun.h"
+#include "SimDriverInstall.h"
+#include "UiProbe.h"
+
+namespace {
+
+enum class Shown { kNothing, kTwoChoice, kThreeChoice };
+
+// What a start with a tail shows, and what it does to the driver.
+struct SwitchCase {
+    const wchar_t* tail;
+    DWORD info;       // capability word of the platform
+    Shown shown;
+    DWORD written;    // control word written, 0 for none
+    bool driverUsed;  // false: the library is never even loaded
+};
+
+void PrintTo(const SwitchCase& c, std::ostream* os) {
+    *os << "tail \"" << testing::PrintToString(std::wstring(c.tail)) << "\" info " << c.info;
+}
+
+const SwitchCase kCases[] = {
+    // silent actions, three-choice platform (control word 0x305 before)
+    {L"/d", 0x2, Shown::kNothing, 0x301, true},
+    {L"/e", 0x2, Shown::kNothing, 0x305, true},
+    {L"/b", 0x2, Shown::kNothing, 0x304, true},
+    {L"/d /e /b", 0x2, Shown::kNothing, 0x301, true},
+    {L"/b /e", 0x2, Shown::kNothing, 0x305, true},
+    {L"x/dy", 0x2, Shown::kNothing, 0x301, true},
+    {L"/disable", 0x2, Shown::kNothing, 0x301, true},
+    // "/b" only acts in the three-choice layout
+    {L"/b", 0x0, Shown::kNothing, 0, true},
+    {L"/b /w", 0x2, Shown::kNothing, 0, true},
+    {L"/e", 0x0, Shown::kNothing, 0x305, true},
+    // preview mode leaves the driver alone
+    {L"/u /b", 0x2, Shown::kNothing, 0, false},
+    {L"/v /b", 0x2, Shown::kNothing, 0, false},
+    {L"/v /d", 0x2, Shown::kNothing, 0, false},
+    // dialogs
+    {L"", 0x2, Shown::kThreeChoice, 0, true},
+    {L"", 0x0, Shown::kTwoChoice, 0, true},
+    {L"", 0xFF02, Shown::kThreeChoice, 0, true},
+    {L"", 0x0200, Shown::kTwoChoice, 0, true},
+    {L"/w", 0x2, Shown::kTwoChoice, 0, true},
+    {L"/w", 0x0, Shown::kTwoChoice, 0, true},
+    {L"/v", 0x2, Shown::kTwoChoice, 0, false},
+    {L"/u", 0x0, Shown::kThreeChoice, 0, false},
+    {L"/v /u", 0x0, Shown::kThreeChoice, 0, false},
+    {L"/u /v", 0x0, Shown::kThreeChoice, 0, false},
+    {L"/u /w", 0x2, Shown::kThreeChoice, 0, false},
+    // what is not a switch
+    {L"/D /E /B", 0x2, Shown::kThreeChoice, 0, true},
+    {L"-d -e", 0x2, Shown::kThreeChoice, 0, true},
+    {L"d e b", 0x2, Shown::kThreeChoice, 0, true},
+    {L"/ d", 0x2, Shown::kThreeChoice, 0, true},
+};
+
+class Switches : public testing::TestWithParam<SwitchCase> {};
+
+TEST_P(Switches, ShowOrChangeAsTheTailSays) {
+    const SwitchCase& c = GetParam();
+    pktest::SimDriverInstall drv;
+    drv.Set(L"Info", c.info);
+    pktest::InstalledProgram prog;
+    ASSERT_TRUE(prog.Start(c.tail));
+
+    if (c.shown != Shown::kNothing) {
+        HWND dlg = pktest::WaitForWindow(prog.Pid(), 15000);
+        ASSERT_TRUE(dlg) << "no dialog";
+        EXPECT_EQ(pktest::TextOf(dlg), L"T:IDD_MAINDLG");
+        bool three = GetDlgItem(dlg, 3000) != nullptr;
+        bool two = GetDlgItem(dlg, 2000) != nullptr;
+        EXPECT_EQ(three, c.shown == Shown::kThreeChoice);
+        EXPECT_EQ(two, c.shown == Shown::kTwoChoice);
+        pktest::Click(dlg, IDCANCEL);
+    }
+    EXPECT_EQ(prog.WaitExit(), 0u);
+    EXPECT_TRUE(pktest::TopLevelWindows(prog.Pid()).empty());
+    EXPECT_EQ(drv.Control(), c.written ? c.written : 0x305u);
+
+    std::string log = drv.LogText();
+    size_t writes = 0;
+    for (size_t at = 0; (at = log.find("SetPowerkeepControl", at)) != std::string::npos; ++at) ++writes;
+    EXPECT_EQ(writes, c.written ? 1u : 0u) << log;
+    EXPECT_EQ(log.find("load") != std::string::npos, c.driverUsed) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Switches, testing::ValuesIn(kCases));
+
+TEST(SecondInstance, EndsAtOnceWithoutTouchingTheFirst) {
+    pktest::SimDriverInstall drv;
+    pktest::InstalledProgram first;
+    ASSERT_TRUE(first.Start(L""));
+    HWND dlg = pktest::WaitForWindow(first.Pid(), 15000);
+    ASSERT_TRUE(dlg);
+    drv.ClearLog();
+
+    for (const wchar_t* tail : {L"", L"/d", L"/u"}) {
+        pktest::InstalledProgram second;
+        ASSERT_TRUE(second.Start(tail));
+        EXPECT_EQ(second.WaitExit(5000), 0u) << "second instance with " << tail;
+        EXPECT_TRUE(pktest::TopLevelWindows(second.Pid()).empty());
+    }
+    EXPECT_EQ(drv.LogText(), "");  // the second instances never reached the driver
+    EXPECT_TRUE(first.Running());
+    EXPECT_TRUE(IsWindowVisible(dlg));
+    pktest::Click(dlg, IDCANCEL);
+    EXPECT_EQ(first.WaitExit(), 0u);
+}
+
+}  // namespace
