@@ -1,0 +1,551 @@
+#!/usr/bin/env python3
+"""Writes lang/Language.ini and lang/<Folder>/PWKMSG.ini from the tables below.
+
+The texts live here; the .ini files it writes are committed and are what the
+build ships. Run it after changing a text, then commit both:
+
+    scripts/make-catalogues.py          # rewrite lang/
+    scripts/make-catalogues.py --check  # exit 1 if lang/ differs from the tables
+
+Files are UTF-16LE with a byte-order mark and CRLF line ends. A line break
+inside a text is written "\\n" here and becomes the catalogue's escape
+(backslash r backslash n).
+"""
+import os
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+LANG = os.path.join(ROOT, "lang")
+
+MAIN_KEYS = [
+    "IDD_MAINDLG", "IDC_LBL_DESC", "IDC_LBL_PORTHEAD", "IDC_LBL_PORT",
+    "IDC_RADIO_DISABLE", "IDC_RADIO_ENABLE", "IDC_RADIO_ENABLE_ONLY_AC",
+    "IDC_RADIO_ENABLE_AC_BATT", "IDC_LBL_NO_AC_DESC", "IDC_BUTTON_CHANGE",
+    "IDCANCEL", "IDM_ABOUT", "STR_MSG_VERSION", "STR_MSG_TITLE",
+    "STR_MSG_FINISH_CHANGESETTING", "STR_MSG_ERR_POWERKEEP",
+    "STR_MSG_NEED_ADMIN", "STR_MSG_NOT_SUPPORT_POWERKEEP",
+]
+
+APP_NAME = "Powerkeep"
+# Entries the installer creates in the Start-menu folder, by base name.
+BASE_NAMES = ["Powerkeep.lnk", "Uninstall Powerkeep.lnk"]
+
+# Language identifiers ("0x%04x") that lead to each folder. Every region of a
+# language goes to its one folder; Portuguese of Portugal reads the Brazilian
+# catalogue, the closest we have.
+FOLDER_LANGIDS = {
+    "English": [0x0409, 0x0809, 0x0c09, 0x1009, 0x1409, 0x1809, 0x1c09, 0x2009,
+                0x2409, 0x2809, 0x2c09, 0x3009, 0x3409, 0x3809, 0x3c09, 0x4009,
+                0x4409, 0x4809, 0x4c09],
+    "German": [0x0407, 0x0807, 0x0c07, 0x1007, 0x1407],
+    "French": [0x040c, 0x080c, 0x0c0c, 0x100c, 0x140c, 0x180c, 0x1c0c, 0x200c,
+               0x240c, 0x280c, 0x2c0c, 0x300c, 0x340c, 0x380c, 0x3c0c],
+    "Spanish": [0x040a, 0x080a, 0x0c0a, 0x100a, 0x140a, 0x180a, 0x1c0a, 0x200a,
+                0x240a, 0x280a, 0x2c0a, 0x300a, 0x340a, 0x380a, 0x3c0a, 0x400a,
+                0x440a, 0x480a, 0x4c0a, 0x500a, 0x540a, 0x580a, 0x5c0a],
+    "Italian": [0x0410, 0x0810],
+    "PortugueseBR": [0x0416, 0x0816],
+    "Dutch": [0x0413, 0x0813],
+    "Polish": [0x0415],
+    "Russian": [0x0419, 0x0819],
+    "Japanese": [0x0411],
+    "ChineseSimplified": [0x0804, 0x1004],
+    "ChineseTraditional": [0x0404, 0x0c04, 0x1404],
+    "Korean": [0x0412],
+}
+
+CATALOGUES = {}
+
+CATALOGUES["English"] = {
+    "name": "English",
+    "main": {
+        "IDD_MAINDLG": "USB Charging Settings",
+        "IDC_LBL_DESC": "USB charging lets you charge devices from the USB port below even "
+                        "while the computer is off or asleep. It can drain the computer's battery.",
+        "IDC_LBL_PORTHEAD": "\u2022",
+        "IDC_LBL_PORT": "The USB port marked with this symbol",
+        "IDC_RADIO_DISABLE": "Off\nUSB devices are charged only while the computer is on.",
+        "IDC_RADIO_ENABLE": "On\nAlso charges USB devices while the computer is off or asleep.",
+        "IDC_RADIO_ENABLE_ONLY_AC": "On, only when plugged in\n"
+                                    "Also charges while the computer is off or asleep, if it is plugged in.",
+        "IDC_RADIO_ENABLE_AC_BATT": "On, when plugged in or on battery\n"
+                                    "Also charges while the computer is off or asleep, even on battery.",
+        "IDC_LBL_NO_AC_DESC": "When the computer is not plugged in, USB devices are charged only with "
+                              "the last choice. Charging then draws on the computer's battery and "
+                              "shortens its running time.",
+        "IDC_BUTTON_CHANGE": "&Change",
+        "IDCANCEL": "Close",
+        "IDM_ABOUT": "&About Powerkeep...",
+        "STR_MSG_VERSION": "Powerkeep version",
+        "STR_MSG_TITLE": "USB Charging Settings",
+        "STR_MSG_FINISH_CHANGESETTING": "The USB charging setting has been applied.",
+        "STR_MSG_ERR_POWERKEEP": "The USB charging driver could not be used, so the setting was not "
+                                 "changed.\nThe driver may be missing, damaged or out of date. Install "
+                                 "the latest driver for this computer and try again.",
+        "STR_MSG_NEED_ADMIN": "Administrator rights are required to change the USB charging setting.\n"
+                              "Log on with an administrator account and try again.",
+        "STR_MSG_NOT_SUPPORT_POWERKEEP": "This computer does not support USB charging.",
+    },
+    "local": ["USB Charging Settings.lnk", "Uninstall Powerkeep.lnk"],
+}
+
+CATALOGUES["German"] = {
+    "name": "Deutsch",
+    "main": {
+        "IDD_MAINDLG": "USB-Ladeeinstellungen",
+        "IDC_LBL_DESC": "Die USB-Ladefunktion lädt Geräte am unten gezeigten USB-Anschluss auch bei "
+                        "ausgeschaltetem Computer und im Energiesparmodus. Dies kann den Akku entladen.",
+        "IDC_LBL_PORTHEAD": "\u2022",
+        "IDC_LBL_PORT": "USB-Anschluss mit diesem Symbol",
+        "IDC_RADIO_DISABLE": "Aus\nUSB-Geräte werden nur bei eingeschaltetem Computer geladen.",
+        "IDC_RADIO_ENABLE": "Ein\nLädt USB-Geräte auch bei ausgeschaltetem Computer und im Energiesparmodus.",
+        "IDC_RADIO_ENABLE_ONLY_AC": "Ein, nur bei Netzbetrieb\n"
+                                    "Lädt auch bei ausgeschaltetem Computer und im Energiesparmodus, nur am Netz.",
+        "IDC_RADIO_ENABLE_AC_BATT": "Ein, bei Netz- und Akkubetrieb\n"
+                                    "Lädt auch bei ausgeschaltetem Computer und im Energiesparmodus, auch mit Akku.",
+        "IDC_LBL_NO_AC_DESC": "Ohne Netzanschluss werden USB-Geräte nur mit der letzten Option geladen. "
+                              "Das Laden geht dann zulasten des Akkus und verkürzt die Akkulaufzeit.",
+        "IDC_BUTTON_CHANGE": "Ä&ndern",
+        "IDCANCEL": "Schließen",
+        "IDM_ABOUT": "&Info über Powerkeep...",
+        "STR_MSG_VERSION": "Powerkeep Version",
+        "STR_MSG_TITLE": "USB-Ladeeinstellungen",
+        "STR_MSG_FINISH_CHANGESETTING": "Die Einstellung für das USB-Laden wurde übernommen.",
+        "STR_MSG_ERR_POWERKEEP": "Der USB-Ladetreiber konnte nicht verwendet werden. Die Einstellung "
+                                 "wurde nicht geändert.\nMöglicherweise fehlt der Treiber oder er ist "
+                                 "beschädigt oder veraltet. Installieren Sie den aktuellen Treiber für "
+                                 "diesen Computer, und versuchen Sie es erneut.",
+        "STR_MSG_NEED_ADMIN": "Zum Ändern der USB-Ladeeinstellung sind Administratorrechte erforderlich.\n"
+                              "Melden Sie sich mit einem Administratorkonto an, und versuchen Sie es erneut.",
+        "STR_MSG_NOT_SUPPORT_POWERKEEP": "Dieser Computer unterstützt die USB-Ladefunktion nicht.",
+    },
+    "local": ["USB-Ladeeinstellungen.lnk", "Powerkeep deinstallieren.lnk"],
+}
+
+CATALOGUES["French"] = {
+    "name": "Français",
+    "main": {
+        "IDD_MAINDLG": "Paramètres de charge USB",
+        "IDC_LBL_DESC": "La charge USB permet de recharger des appareils sur le port USB ci-dessous, "
+                        "même ordinateur éteint ou en veille. Elle peut décharger la batterie.",
+        "IDC_LBL_PORTHEAD": "\u2022",
+        "IDC_LBL_PORT": "Port USB marqué de ce symbole",
+        "IDC_RADIO_DISABLE": "Désactivée\nLes appareils USB ne sont rechargés que si l'ordinateur est allumé.",
+        "IDC_RADIO_ENABLE": "Activée\nRecharge aussi les appareils USB ordinateur éteint ou en veille.",
+        "IDC_RADIO_ENABLE_ONLY_AC": "Activée, sur secteur uniquement\n"
+                                    "Recharge aussi ordinateur éteint ou en veille, s'il est sur secteur.",
+        "IDC_RADIO_ENABLE_AC_BATT": "Activée, sur secteur ou sur batterie\n"
+                                    "Recharge aussi ordinateur éteint ou en veille, même sur batterie.",
+        "IDC_LBL_NO_AC_DESC": "Lorsque l'ordinateur n'est pas sur secteur, seule la dernière option "
+                              "recharge les appareils USB. La charge puise alors dans la batterie et "
+                              "réduit son autonomie.",
+        "IDC_BUTTON_CHANGE": "&Modifier",
+        "IDCANCEL": "Fermer",
+        "IDM_ABOUT": "À &propos de Powerkeep...",
+        "STR_MSG_VERSION": "Powerkeep version",
+        "STR_MSG_TITLE": "Paramètres de charge USB",
+        "STR_MSG_FINISH_CHANGESETTING": "Le paramètre de charge USB a été appliqué.",
+        "STR_MSG_ERR_POWERKEEP": "Impossible d'utiliser le pilote de charge USB\u00a0; le paramètre n'a "
+                                 "pas été modifié.\nLe pilote est peut-être absent, endommagé ou "
+                                 "obsolète. Installez le pilote le plus récent pour cet ordinateur, "
+                                 "puis réessayez.",
+        "STR_MSG_NEED_ADMIN": "Des droits d'administrateur sont nécessaires pour modifier le paramètre "
+                              "de charge USB.\nOuvrez une session avec un compte d'administrateur, "
+                              "puis réessayez.",
+        "STR_MSG_NOT_SUPPORT_POWERKEEP": "Cet ordinateur ne dispose pas de la fonction de charge USB.",
+    },
+    "local": ["Paramètres de charge USB.lnk", "Désinstaller Powerkeep.lnk"],
+}
+
+CATALOGUES["Spanish"] = {
+    "name": "Español",
+    "main": {
+        "IDD_MAINDLG": "Configuración de carga USB",
+        "IDC_LBL_DESC": "La carga USB permite cargar dispositivos en el puerto USB indicado abajo "
+                        "incluso con el equipo apagado o en suspensión. Puede agotar la batería.",
+        "IDC_LBL_PORTHEAD": "\u2022",
+        "IDC_LBL_PORT": "Puerto USB marcado con este símbolo",
+        "IDC_RADIO_DISABLE": "Desactivada\nLos dispositivos USB solo se cargan con el equipo encendido.",
+        "IDC_RADIO_ENABLE": "Activada\nTambién carga los dispositivos USB con el equipo apagado o en suspensión.",
+        "IDC_RADIO_ENABLE_ONLY_AC": "Activada, solo con el equipo enchufado\n"
+                                    "También carga con el equipo apagado o en suspensión, si está enchufado.",
+        "IDC_RADIO_ENABLE_AC_BATT": "Activada, enchufado o con batería\n"
+                                    "También carga con el equipo apagado o en suspensión, incluso con batería.",
+        "IDC_LBL_NO_AC_DESC": "Si el equipo no está enchufado, los dispositivos USB solo se cargan con la "
+                              "última opción. La carga consume entonces la batería del equipo y reduce "
+                              "su autonomía.",
+        "IDC_BUTTON_CHANGE": "&Cambiar",
+        "IDCANCEL": "Cerrar",
+        "IDM_ABOUT": "&Acerca de Powerkeep...",
+        "STR_MSG_VERSION": "Powerkeep versión",
+        "STR_MSG_TITLE": "Configuración de carga USB",
+        "STR_MSG_FINISH_CHANGESETTING": "Se ha aplicado la configuración de carga USB.",
+        "STR_MSG_ERR_POWERKEEP": "No se pudo usar el controlador de carga USB y la configuración no se "
+                                 "cambió.\nEs posible que falte el controlador, que esté dañado o que no "
+                                 "esté actualizado. Instale el controlador más reciente para este equipo "
+                                 "e inténtelo de nuevo.",
+        "STR_MSG_NEED_ADMIN": "Se necesitan derechos de administrador para cambiar la configuración de "
+                              "carga USB.\nInicie sesión con una cuenta de administrador e inténtelo de nuevo.",
+        "STR_MSG_NOT_SUPPORT_POWERKEEP": "Este equipo no admite la carga USB.",
+    },
+    "local": ["Configuración de carga USB.lnk", "Desinstalar Powerkeep.lnk"],
+}
+
+CATALOGUES["Italian"] = {
+    "name": "Italiano",
+    "main": {
+        "IDD_MAINDLG": "Impostazioni ricarica USB",
+        "IDC_LBL_DESC": "La ricarica USB alimenta i dispositivi collegati alla porta USB indicata sotto "
+                        "anche a computer spento o in sospensione. Può scaricare la batteria.",
+        "IDC_LBL_PORTHEAD": "\u2022",
+        "IDC_LBL_PORT": "Porta USB contrassegnata da questo simbolo",
+        "IDC_RADIO_DISABLE": "Disattivata\nI dispositivi USB vengono ricaricati solo a computer acceso.",
+        "IDC_RADIO_ENABLE": "Attivata\nRicarica i dispositivi USB anche a computer spento o in sospensione.",
+        "IDC_RADIO_ENABLE_ONLY_AC": "Attivata, solo con alimentazione da rete\n"
+                                    "Ricarica anche a computer spento o in sospensione, se collegato alla rete.",
+        "IDC_RADIO_ENABLE_AC_BATT": "Attivata, con alimentazione da rete o a batteria\n"
+                                    "Ricarica anche a computer spento o in sospensione, anche a batteria.",
+        "IDC_LBL_NO_AC_DESC": "Se il computer non è collegato alla rete elettrica, i dispositivi USB "
+                              "vengono ricaricati solo con l'ultima opzione. La ricarica consuma allora "
+                              "la batteria e ne riduce l'autonomia.",
+        "IDC_BUTTON_CHANGE": "&Modifica",
+        "IDCANCEL": "Chiudi",
+        "IDM_ABOUT": "&Informazioni su Powerkeep...",
+        "STR_MSG_VERSION": "Powerkeep versione",
+        "STR_MSG_TITLE": "Impostazioni ricarica USB",
+        "STR_MSG_FINISH_CHANGESETTING": "L'impostazione della ricarica USB è stata applicata.",
+        "STR_MSG_ERR_POWERKEEP": "Impossibile utilizzare il driver della ricarica USB: l'impostazione non "
+                                 "è stata modificata.\nIl driver potrebbe mancare, essere danneggiato o "
+                                 "non aggiornato. Installare il driver più recente per questo computer e "
+                                 "riprovare.",
+        "STR_MSG_NEED_ADMIN": "Per modificare l'impostazione della ricarica USB sono necessari i diritti "
+                              "di amministratore.\nAccedere con un account di amministratore e riprovare.",
+        "STR_MSG_NOT_SUPPORT_POWERKEEP": "Questo computer non supporta la ricarica USB.",
+    },
+    "local": ["Impostazioni ricarica USB.lnk", "Disinstalla Powerkeep.lnk"],
+}
+
+CATALOGUES["PortugueseBR"] = {
+    "name": "Português (Brasil)",
+    "main": {
+        "IDD_MAINDLG": "Configurações de carregamento USB",
+        "IDC_LBL_DESC": "O carregamento USB permite carregar dispositivos na porta USB indicada abaixo "
+                        "mesmo com o computador desligado ou em suspensão. Pode descarregar a bateria.",
+        "IDC_LBL_PORTHEAD": "\u2022",
+        "IDC_LBL_PORT": "Porta USB marcada com este símbolo",
+        "IDC_RADIO_DISABLE": "Desativado\nOs dispositivos USB só são carregados com o computador ligado.",
+        "IDC_RADIO_ENABLE": "Ativado\nCarrega os dispositivos USB mesmo com o computador desligado ou em suspensão.",
+        "IDC_RADIO_ENABLE_ONLY_AC": "Ativado, somente na tomada\n"
+                                    "Carrega mesmo com o computador desligado ou em suspensão, se estiver na tomada.",
+        "IDC_RADIO_ENABLE_AC_BATT": "Ativado, na tomada ou na bateria\n"
+                                    "Carrega mesmo com o computador desligado ou em suspensão, inclusive na bateria.",
+        "IDC_LBL_NO_AC_DESC": "Quando o computador não está na tomada, os dispositivos USB só são "
+                              "carregados com a última opção. O carregamento consome então a bateria do "
+                              "computador e reduz sua autonomia.",
+        "IDC_BUTTON_CHANGE": "&Alterar",
+        "IDCANCEL": "Fechar",
+        "IDM_ABOUT": "&Sobre o Powerkeep...",
+        "STR_MSG_VERSION": "Powerkeep versão",
+        "STR_MSG_TITLE": "Configurações de carregamento USB",
+        "STR_MSG_FINISH_CHANGESETTING": "A configuração de carregamento USB foi aplicada.",
+        "STR_MSG_ERR_POWERKEEP": "Não foi possível usar o driver de carregamento USB, e a configuração "
+                                 "não foi alterada.\nO driver pode estar ausente, danificado ou "
+                                 "desatualizado. Instale o driver mais recente para este computador e "
+                                 "tente novamente.",
+        "STR_MSG_NEED_ADMIN": "É necessário ter direitos de administrador para alterar a configuração "
+                              "de carregamento USB.\nFaça logon com uma conta de administrador e tente "
+                              "novamente.",
+        "STR_MSG_NOT_SUPPORT_POWERKEEP": "Este computador não oferece suporte ao carregamento USB.",
+    },
+    "local": ["Configurações de carregamento USB.lnk", "Desinstalar Powerkeep.lnk"],
+}
+
+CATALOGUES["Dutch"] = {
+    "name": "Nederlands",
+    "main": {
+        "IDD_MAINDLG": "Instellingen voor USB-opladen",
+        "IDC_LBL_DESC": "Met USB-opladen kunt u apparaten via de USB-poort hieronder opladen, ook als "
+                        "de computer uit staat of in de slaapstand is. Dit kan de accu leegmaken.",
+        "IDC_LBL_PORTHEAD": "\u2022",
+        "IDC_LBL_PORT": "USB-poort met dit symbool",
+        "IDC_RADIO_DISABLE": "Uit\nUSB-apparaten worden alleen opgeladen als de computer aan staat.",
+        "IDC_RADIO_ENABLE": "Aan\nLaadt USB-apparaten ook op als de computer uit staat of in de slaapstand is.",
+        "IDC_RADIO_ENABLE_ONLY_AC": "Aan, alleen op netstroom\n"
+                                    "Laadt ook op als de computer uit staat of slaapt, maar alleen op netstroom.",
+        "IDC_RADIO_ENABLE_AC_BATT": "Aan, op netstroom of accu\n"
+                                    "Laadt ook op als de computer uit staat of slaapt, ook op de accu.",
+        "IDC_LBL_NO_AC_DESC": "Als de computer niet op netstroom is aangesloten, worden USB-apparaten "
+                              "alleen met de laatste optie opgeladen. Dit gaat ten koste van de accu en "
+                              "verkort de gebruiksduur.",
+        "IDC_BUTTON_CHANGE": "&Wijzigen",
+        "IDCANCEL": "Sluiten",
+        "IDM_ABOUT": "&Over Powerkeep...",
+        "STR_MSG_VERSION": "Powerkeep versie",
+        "STR_MSG_TITLE": "Instellingen voor USB-opladen",
+        "STR_MSG_FINISH_CHANGESETTING": "De instelling voor USB-opladen is toegepast.",
+        "STR_MSG_ERR_POWERKEEP": "Het stuurprogramma voor USB-opladen kan niet worden gebruikt. De "
+                                 "instelling is niet gewijzigd.\nHet stuurprogramma ontbreekt mogelijk, "
+                                 "is beschadigd of is verouderd. Installeer het nieuwste stuurprogramma "
+                                 "voor deze computer en probeer het opnieuw.",
+        "STR_MSG_NEED_ADMIN": "U hebt beheerdersrechten nodig om de instelling voor USB-opladen te "
+                              "wijzigen.\nMeld u aan met een beheerdersaccount en probeer het opnieuw.",
+        "STR_MSG_NOT_SUPPORT_POWERKEEP": "Deze computer ondersteunt USB-opladen niet.",
+    },
+    "local": ["Instellingen voor USB-opladen.lnk", "Powerkeep verwijderen.lnk"],
+}
+
+CATALOGUES["Polish"] = {
+    "name": "Polski",
+    "main": {
+        "IDD_MAINDLG": "Ustawienia ładowania przez USB",
+        "IDC_LBL_DESC": "Ładowanie przez USB pozwala ładować urządzenia z portu USB pokazanego niżej, "
+                        "nawet gdy komputer jest wyłączony lub uśpiony. Może to rozładować baterię.",
+        "IDC_LBL_PORTHEAD": "\u2022",
+        "IDC_LBL_PORT": "Port USB oznaczony tym symbolem",
+        "IDC_RADIO_DISABLE": "Wyłączone\nUrządzenia USB są ładowane tylko wtedy, gdy komputer jest włączony.",
+        "IDC_RADIO_ENABLE": "Włączone\nŁaduje urządzenia USB także przy wyłączonym lub uśpionym komputerze.",
+        "IDC_RADIO_ENABLE_ONLY_AC": "Włączone, tylko przy zasilaniu z sieci\n"
+                                    "Ładuje też przy wyłączonym lub uśpionym komputerze podłączonym do sieci.",
+        "IDC_RADIO_ENABLE_AC_BATT": "Włączone, przy zasilaniu z sieci lub z baterii\n"
+                                    "Ładuje też przy wyłączonym lub uśpionym komputerze, także z baterii.",
+        "IDC_LBL_NO_AC_DESC": "Gdy komputer nie jest podłączony do sieci, urządzenia USB są ładowane "
+                              "tylko przy ostatniej opcji. Ładowanie zużywa wtedy baterię komputera i "
+                              "skraca czas jego pracy.",
+        "IDC_BUTTON_CHANGE": "&Zmień",
+        "IDCANCEL": "Zamknij",
+        "IDM_ABOUT": "&Informacje o programie Powerkeep...",
+        "STR_MSG_VERSION": "Powerkeep, wersja",
+        "STR_MSG_TITLE": "Ustawienia ładowania przez USB",
+        "STR_MSG_FINISH_CHANGESETTING": "Ustawienie ładowania przez USB zostało zastosowane.",
+        "STR_MSG_ERR_POWERKEEP": "Nie można użyć sterownika ładowania przez USB. Ustawienie nie zostało "
+                                 "zmienione.\nSterownika może brakować lub może on być uszkodzony albo "
+                                 "nieaktualny. Zainstaluj najnowszy sterownik dla tego komputera i "
+                                 "spróbuj ponownie.",
+        "STR_MSG_NEED_ADMIN": "Do zmiany ustawienia ładowania przez USB wymagane są uprawnienia "
+                              "administratora.\nZaloguj się na konto administratora i spróbuj ponownie.",
+        "STR_MSG_NOT_SUPPORT_POWERKEEP": "Ten komputer nie obsługuje ładowania przez USB.",
+    },
+    "local": ["Ustawienia ładowania przez USB.lnk", "Odinstaluj Powerkeep.lnk"],
+}
+
+CATALOGUES["Russian"] = {
+    "name": "Русский",
+    "main": {
+        "IDD_MAINDLG": "Параметры зарядки через USB",
+        "IDC_LBL_DESC": "Зарядка через USB питает устройства от указанного ниже порта USB, даже когда "
+                        "компьютер выключен или в спящем режиме. Это может разрядить батарею.",
+        "IDC_LBL_PORTHEAD": "\u2022",
+        "IDC_LBL_PORT": "Порт USB, отмеченный этим значком",
+        "IDC_RADIO_DISABLE": "Выключено\nУстройства USB заряжаются, только когда компьютер включен.",
+        "IDC_RADIO_ENABLE": "Включено\nЗаряжает устройства USB и при выключенном или спящем компьютере.",
+        "IDC_RADIO_ENABLE_ONLY_AC": "Включено, только при питании от сети\n"
+                                    "Заряжает и при выключенном или спящем компьютере, но только от сети.",
+        "IDC_RADIO_ENABLE_AC_BATT": "Включено, при питании от сети или от батареи\n"
+                                    "Заряжает и при выключенном или спящем компьютере, даже от батареи.",
+        "IDC_LBL_NO_AC_DESC": "Когда компьютер не подключен к сети, устройства USB заряжаются только "
+                              "при последнем варианте. Зарядка тогда расходует батарею компьютера и "
+                              "сокращает время его работы.",
+        "IDC_BUTTON_CHANGE": "&Изменить",
+        "IDCANCEL": "Закрыть",
+        "IDM_ABOUT": "&О программе Powerkeep...",
+        "STR_MSG_VERSION": "Powerkeep, версия",
+        "STR_MSG_TITLE": "Параметры зарядки через USB",
+        "STR_MSG_FINISH_CHANGESETTING": "Параметр зарядки через USB применен.",
+        "STR_MSG_ERR_POWERKEEP": "Не удалось использовать драйвер зарядки через USB. Параметр не "
+                                 "изменен.\nВозможно, драйвер отсутствует, поврежден или устарел. "
+                                 "Установите последнюю версию драйвера для этого компьютера и повторите "
+                                 "попытку.",
+        "STR_MSG_NEED_ADMIN": "Для изменения параметра зарядки через USB требуются права "
+                              "администратора.\nВойдите в систему с учетной записью администратора и "
+                              "повторите попытку.",
+        "STR_MSG_NOT_SUPPORT_POWERKEEP": "Этот компьютер не поддерживает зарядку через USB.",
+    },
+    "local": ["Параметры зарядки через USB.lnk", "Удалить Powerkeep.lnk"],
+}
+
+CATALOGUES["Japanese"] = {
+    "name": "日本語",
+    "main": {
+        "IDD_MAINDLG": "USB 充電の設定",
+        "IDC_LBL_DESC": "USB 充電を使うと、コンピューターの電源オフやスリープ中でも、下の USB ポートで"
+                        "デバイスを充電できます。バッテリーが消耗することがあります。",
+        "IDC_LBL_PORTHEAD": "\u25cf",
+        "IDC_LBL_PORT": "このマークの付いた USB ポート",
+        "IDC_RADIO_DISABLE": "オフ\nUSB デバイスは電源オンのときだけ充電されます。",
+        "IDC_RADIO_ENABLE": "オン\n電源オフやスリープ中も USB デバイスを充電します。",
+        "IDC_RADIO_ENABLE_ONLY_AC": "オン (AC 電源のときのみ)\n"
+                                    "電源オフやスリープ中も、AC 電源に接続していれば充電します。",
+        "IDC_RADIO_ENABLE_AC_BATT": "オン (AC 電源またはバッテリー)\n"
+                                    "電源オフやスリープ中も、バッテリー駆動時を含めて充電します。",
+        "IDC_LBL_NO_AC_DESC": "AC 電源に接続していないときは、最後の設定の場合にだけ USB デバイスが"
+                              "充電されます。このときはバッテリーを消費するため、バッテリー駆動時間が"
+                              "短くなります。",
+        "IDC_BUTTON_CHANGE": "変更(&C)",
+        "IDCANCEL": "閉じる",
+        "IDM_ABOUT": "バージョン情報(&A)...",
+        "STR_MSG_VERSION": "Powerkeep バージョン",
+        "STR_MSG_TITLE": "USB 充電の設定",
+        "STR_MSG_FINISH_CHANGESETTING": "USB 充電の設定を変更しました。",
+        "STR_MSG_ERR_POWERKEEP": "USB 充電のドライバーを使用できないため、設定は変更されませんでした。\n"
+                                 "ドライバーがない、破損している、または古い可能性があります。この"
+                                 "コンピューター用の最新のドライバーをインストールしてから、もう一度"
+                                 "実行してください。",
+        "STR_MSG_NEED_ADMIN": "USB 充電の設定を変更するには管理者権限が必要です。\n"
+                              "管理者アカウントでログオンしてから、もう一度実行してください。",
+        "STR_MSG_NOT_SUPPORT_POWERKEEP": "このコンピューターは USB 充電に対応していません。",
+    },
+    "local": ["USB 充電の設定.lnk", "Powerkeep のアンインストール.lnk"],
+}
+
+CATALOGUES["ChineseSimplified"] = {
+    "name": "简体中文",
+    "main": {
+        "IDD_MAINDLG": "USB 充电设置",
+        "IDC_LBL_DESC": "即使计算机已关机或处于睡眠状态，USB 充电功能也能通过下方的 USB 端口为设备充电。"
+                        "这可能会耗尽电池电量。",
+        "IDC_LBL_PORTHEAD": "\u25cf",
+        "IDC_LBL_PORT": "带有此标志的 USB 端口",
+        "IDC_RADIO_DISABLE": "关闭\n仅在计算机开机时为 USB 设备充电。",
+        "IDC_RADIO_ENABLE": "开启\n计算机关机或睡眠时也为 USB 设备充电。",
+        "IDC_RADIO_ENABLE_ONLY_AC": "开启（仅限接通电源时）\n关机或睡眠时也充电，但仅限接通电源时。",
+        "IDC_RADIO_ENABLE_AC_BATT": "开启（接通电源或使用电池时）\n关机或睡眠时也充电，使用电池时也充电。",
+        "IDC_LBL_NO_AC_DESC": "计算机未接通电源时，只有选择最后一项才会为 USB 设备充电。此时充电会消耗"
+                              "计算机的电池电量，缩短电池使用时间。",
+        "IDC_BUTTON_CHANGE": "更改(&C)",
+        "IDCANCEL": "关闭",
+        "IDM_ABOUT": "关于 Powerkeep(&A)...",
+        "STR_MSG_VERSION": "Powerkeep 版本",
+        "STR_MSG_TITLE": "USB 充电设置",
+        "STR_MSG_FINISH_CHANGESETTING": "已应用 USB 充电设置。",
+        "STR_MSG_ERR_POWERKEEP": "无法使用 USB 充电驱动程序，设置未更改。\n驱动程序可能缺失、已损坏或"
+                                 "版本过旧。请安装适用于此计算机的最新驱动程序，然后重试。",
+        "STR_MSG_NEED_ADMIN": "需要管理员权限才能更改 USB 充电设置。\n请使用管理员帐户登录，然后重试。",
+        "STR_MSG_NOT_SUPPORT_POWERKEEP": "此计算机不支持 USB 充电。",
+    },
+    "local": ["USB 充电设置.lnk", "卸载 Powerkeep.lnk"],
+}
+
+CATALOGUES["ChineseTraditional"] = {
+    "name": "繁體中文",
+    "main": {
+        "IDD_MAINDLG": "USB 充電設定",
+        "IDC_LBL_DESC": "即使電腦已關機或處於睡眠狀態，USB 充電功能仍可透過下方的 USB 連接埠為裝置充電。"
+                        "這可能會耗盡電池電量。",
+        "IDC_LBL_PORTHEAD": "\u25cf",
+        "IDC_LBL_PORT": "有此標誌的 USB 連接埠",
+        "IDC_RADIO_DISABLE": "關閉\n僅在電腦開機時為 USB 裝置充電。",
+        "IDC_RADIO_ENABLE": "開啟\n電腦關機或睡眠時也會為 USB 裝置充電。",
+        "IDC_RADIO_ENABLE_ONLY_AC": "開啟（僅限接上電源時）\n關機或睡眠時也會充電，但僅限接上電源時。",
+        "IDC_RADIO_ENABLE_AC_BATT": "開啟（接上電源或使用電池時）\n關機或睡眠時也會充電，使用電池時也會充電。",
+        "IDC_LBL_NO_AC_DESC": "電腦未接上電源時，只有選擇最後一個選項才會為 USB 裝置充電。此時充電會消耗"
+                              "電腦的電池電量，縮短電池使用時間。",
+        "IDC_BUTTON_CHANGE": "變更(&C)",
+        "IDCANCEL": "關閉",
+        "IDM_ABOUT": "關於 Powerkeep(&A)...",
+        "STR_MSG_VERSION": "Powerkeep 版本",
+        "STR_MSG_TITLE": "USB 充電設定",
+        "STR_MSG_FINISH_CHANGESETTING": "已套用 USB 充電設定。",
+        "STR_MSG_ERR_POWERKEEP": "無法使用 USB 充電驅動程式，設定未變更。\n驅動程式可能遺失、損毀或版本"
+                                 "過舊。請安裝適用於這部電腦的最新驅動程式，然後再試一次。",
+        "STR_MSG_NEED_ADMIN": "需要系統管理員權限才能變更 USB 充電設定。\n請使用系統管理員帳戶登入，"
+                              "然後再試一次。",
+        "STR_MSG_NOT_SUPPORT_POWERKEEP": "這部電腦不支援 USB 充電。",
+    },
+    "local": ["USB 充電設定.lnk", "解除安裝 Powerkeep.lnk"],
+}
+
+CATALOGUES["Korean"] = {
+    "name": "한국어",
+    "main": {
+        "IDD_MAINDLG": "USB 충전 설정",
+        "IDC_LBL_DESC": "USB 충전을 사용하면 컴퓨터가 꺼져 있거나 절전 모드일 때도 아래 USB 포트로 "
+                        "장치를 충전할 수 있습니다. 배터리가 소모될 수 있습니다.",
+        "IDC_LBL_PORTHEAD": "\u25cf",
+        "IDC_LBL_PORT": "이 기호가 표시된 USB 포트",
+        "IDC_RADIO_DISABLE": "끄기\nUSB 장치는 컴퓨터가 켜져 있을 때만 충전됩니다.",
+        "IDC_RADIO_ENABLE": "켜기\n컴퓨터가 꺼져 있거나 절전 모드일 때도 USB 장치를 충전합니다.",
+        "IDC_RADIO_ENABLE_ONLY_AC": "켜기 (전원 연결 시에만)\n"
+                                    "꺼져 있거나 절전 모드일 때도 전원이 연결되어 있으면 충전합니다.",
+        "IDC_RADIO_ENABLE_AC_BATT": "켜기 (전원 연결 또는 배터리 사용 시)\n"
+                                    "꺼져 있거나 절전 모드일 때도 배터리 사용 중을 포함해 충전합니다.",
+        "IDC_LBL_NO_AC_DESC": "컴퓨터에 전원이 연결되어 있지 않으면 마지막 옵션을 선택한 경우에만 USB "
+                              "장치가 충전됩니다. 이때는 컴퓨터 배터리를 사용하므로 배터리 사용 시간이 "
+                              "줄어듭니다.",
+        "IDC_BUTTON_CHANGE": "변경(&C)",
+        "IDCANCEL": "닫기",
+        "IDM_ABOUT": "Powerkeep 정보(&A)...",
+        "STR_MSG_VERSION": "Powerkeep 버전",
+        "STR_MSG_TITLE": "USB 충전 설정",
+        "STR_MSG_FINISH_CHANGESETTING": "USB 충전 설정을 적용했습니다.",
+        "STR_MSG_ERR_POWERKEEP": "USB 충전 드라이버를 사용할 수 없어 설정을 변경하지 못했습니다.\n"
+                                 "드라이버가 없거나 손상되었거나 오래되었을 수 있습니다. 이 컴퓨터에 "
+                                 "맞는 최신 드라이버를 설치한 후 다시 시도하십시오.",
+        "STR_MSG_NEED_ADMIN": "USB 충전 설정을 변경하려면 관리자 권한이 필요합니다.\n"
+                              "관리자 계정으로 로그온한 후 다시 시도하십시오.",
+        "STR_MSG_NOT_SUPPORT_POWERKEEP": "이 컴퓨터는 USB 충전을 지원하지 않습니다.",
+    },
+    "local": ["USB 충전 설정.lnk", "Powerkeep 제거.lnk"],
+}
+
+
+def escape(text):
+    return text.replace("\n", "\\r\\n")
+
+
+def catalogue_text(folder):
+    cat = CATALOGUES[folder]
+    main = cat["main"]
+    missing = [k for k in MAIN_KEYS if not main.get(k)]
+    extra = [k for k in main if k not in MAIN_KEYS]
+    if missing or extra or len(cat["local"]) != len(BASE_NAMES):
+        sys.exit(f"{folder}: missing {missing}, unknown {extra}, or wrong number of Start-menu names")
+    lines = [f"; Powerkeep: {cat['name']}", "", "[MAIN]"]
+    lines += [f"{k}={escape(main[k])}" for k in MAIN_KEYS]
+    lines += ["", "[SMLocalize]", f"AppName={APP_NAME}"]
+    for n, (base, local) in enumerate(zip(BASE_NAMES, cat["local"])):
+        lines += [f"BaseName{n}={base}", f"LocalName{n}={local}"]
+    return lines
+
+
+def map_text():
+    lines = ["; Language identifier (\"0x%04x\") to catalogue folder", "", "[Folder]"]
+    for folder, ids in FOLDER_LANGIDS.items():
+        lines.append(f"; {folder}")
+        lines += [f"0x{i:04x}={folder}" for i in ids]
+    lines += ["", "Default=English"]
+    return lines
+
+
+def encode(lines):
+    return b"\xff\xfe" + "".join(line + "\r\n" for line in lines).encode("utf-16-le")
+
+
+def outputs():
+    files = {os.path.join(LANG, "Language.ini"): encode(map_text())}
+    for folder in FOLDER_LANGIDS:
+        files[os.path.join(LANG, folder, "PWKMSG.ini")] = encode(catalogue_text(folder))
+    return files
+
+
+def main():
+    check = "--check" in sys.argv[1:]
+    stale = []
+    for path, data in outputs().items():
+        old = open(path, "rb").read() if os.path.exists(path) else None
+        if old == data:
+            continue
+        stale.append(os.path.relpath(path, ROOT))
+        if not check:
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(data)
+    if check and stale:
+        print("out of date: " + " ".join(stale))
+        return 1
+    for path in stale:
+        print("wrote " + path)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
