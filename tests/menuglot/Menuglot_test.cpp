@@ -10,18 +10,19 @@ namespace {
 using mgtest::Entries;
 using mgtest::Pair;
 
-// Replaces every "%APP%" and "%PROGRAMS%" in text.
-std::string Fill(std::string text, const std::string& app, const std::string& programs) {
-    const std::pair<std::string, std::string> fields[] = {{"%APP%", app}, {"%PROGRAMS%", programs}};
-    for (const auto& field : fields) {
-        for (size_t at; (at = text.find(field.first)) != std::string::npos;)
-            text.replace(at, field.first.size(), field.second);
-    }
-    return text;
-}
-
 class menuglot : public mgtest::StartMenuTest {
 protected:
+    // Replaces "%APP%", "%PROGRAMS%", "%APPLINE%" and "%PAIRS%" in text.
+    std::string Fill(std::string text) const {
+        const std::pair<std::string, std::string> fields[] = {
+            {"%APPLINE%", AppLine()}, {"%PAIRS%", Pairs()}, {"%APP%", appName_},
+            {"%PROGRAMS%", programs_}};
+        for (const auto& field : fields) {
+            for (size_t at; (at = text.find(field.first)) != std::string::npos;)
+                text.replace(at, field.first.size(), field.second);
+        }
+        return text;
+    }
     const std::vector<std::string> bases_ = {"Powerkeep.lnk", "Readme.txt", "Tools\\"};
     const std::vector<std::string> locals_ = {"Powerkeep Settings.lnk", "Read me first.txt",
                                               "Utilities\\"};
@@ -89,19 +90,9 @@ TEST_F(menuglot, ResultWhenNothingCanBeRenamed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        pktest::RemoveTree(dir_.Path());
-        pktest::MakeDirs(dir_.Path().substr(0, dir_.Path().size() - 1));
-        pktest::RemoveTree(mgtest::Wide(appDir_));
-        ASSERT_TRUE(CreateDirectoryA(appDir_.c_str(), nullptr));
+        ASSERT_NO_FATAL_FAILURE(Reset());
         if (c.map) Map(c.map);
-        if (c.catalogue) {
-            std::string lines = c.catalogue;
-            for (size_t at; (at = lines.find("%APPLINE%")) != std::string::npos;)
-                lines.replace(at, 9, AppLine());
-            for (size_t at; (at = lines.find("%PAIRS%")) != std::string::npos;)
-                lines.replace(at, 7, Pairs());
-            Catalogue("English", Fill(lines, appName_, programs_));
-        }
+        if (c.catalogue) Catalogue("English", Fill(c.catalogue));
         const std::vector<std::string>& before = c.restore ? locals_ : bases_;
         Make(before);
         std::string install = install_;
@@ -111,6 +102,16 @@ TEST_F(menuglot, ResultWhenNothingCanBeRenamed) {
         EXPECT_EQ(List(), Fresh(before));
         EXPECT_FALSE(pktest::FileExists(mgtest::Wide(appDir_ + "-missing")));
     }
+}
+
+TEST_F(menuglot, MissingArgumentsRenameNothing) {
+    Map("Default=English\r\n");
+    Catalogue("English", AppLine() + Pairs());
+    Make(bases_);
+    EXPECT_EQ(translate_(nullptr, "SM.ini"), 0);
+    EXPECT_EQ(translate_(install_.c_str(), nullptr), 0);
+    EXPECT_EQ(restore_(nullptr, nullptr), 0);
+    EXPECT_EQ(List(), Fresh(bases_));
 }
 
 // Which catalogue is used: the one of the language's folder when it is a file
@@ -134,9 +135,7 @@ TEST_F(menuglot, CatalogueOfTheLanguageFolderOrDefault) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        pktest::RemoveTree(dir_.Path());
-        pktest::RemoveTree(mgtest::Wide(appDir_));
-        ASSERT_TRUE(CreateDirectoryA(appDir_.c_str(), nullptr));
+        ASSERT_NO_FATAL_FAILURE(Reset());
         Map(c.map);
         for (const std::string& folder : c.catalogues)
             Catalogue(folder, AppLine() + Pair(0, "Powerkeep.lnk", "Powerkeep (" + folder + ").lnk"));
@@ -200,8 +199,7 @@ TEST_F(menuglot, EntryList) {
     Map("Default=English\r\n");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        pktest::RemoveTree(mgtest::Wide(appDir_));
-        ASSERT_TRUE(CreateDirectoryA(appDir_.c_str(), nullptr));
+        ASSERT_NO_FATAL_FAILURE(EmptyAppFolder());
         Catalogue("English", AppLine() + c.pairs);
         Make(c.before);
         EXPECT_EQ(c.restore ? Restore() : Translate(), 1);
@@ -218,12 +216,13 @@ TEST_F(menuglot, EntryNamesThatLeaveTheFolderAreRefused) {
         "C:" + outside, programs_ + "\\" + outside, "\\" + outside,
         "..", ".", "...", ". .", ".. ", "name.lnk:stream",
     };
+    const std::string outsidePath = programs_ + "\\" + outside;
+    RemoveLater(outsidePath);
     Map("Default=English\r\n");
     for (const std::string& name : bad) {
         SCOPED_TRACE(name);
-        pktest::RemoveTree(mgtest::Wide(appDir_));
-        pktest::RemoveTree(mgtest::Wide(programs_ + "\\" + outside));
-        ASSERT_TRUE(CreateDirectoryA(appDir_.c_str(), nullptr));
+        pktest::RemoveTree(mgtest::Wide(outsidePath));
+        ASSERT_NO_FATAL_FAILURE(EmptyAppFolder());
         Make({"a.lnk", "b.lnk", "Sub\\"});
 
         // As a target.
@@ -231,7 +230,7 @@ TEST_F(menuglot, EntryNamesThatLeaveTheFolderAreRefused) {
         EXPECT_EQ(Translate(), 1);
         EXPECT_EQ(List(), (Entries{{"a.lnk", "a.lnk"}, {"beta.lnk", "b.lnk"}, {"Sub", "<dir>"}}));
         EXPECT_EQ(List(appDir_ + "\\Sub"), Entries{});
-        EXPECT_FALSE(pktest::FileExists(mgtest::Wide(programs_ + "\\" + outside)));
+        EXPECT_FALSE(pktest::FileExists(mgtest::Wide(outsidePath)));
 
         // As a source, with something there to take.
         Make({outside}, programs_);
@@ -240,8 +239,7 @@ TEST_F(menuglot, EntryNamesThatLeaveTheFolderAreRefused) {
         EXPECT_EQ(Translate(), 1);
         EXPECT_EQ(List(), (Entries{{"a.lnk", "a.lnk"}, {"c.lnk", "b.lnk"}, {"Sub", "<dir>"}}));
         EXPECT_EQ(List(appDir_ + "\\Sub"), (Entries{{"inner.lnk", "inner.lnk"}}));
-        EXPECT_TRUE(pktest::FileExists(mgtest::Wide(programs_ + "\\" + outside)));
-        pktest::RemoveTree(mgtest::Wide(programs_ + "\\" + outside));
+        EXPECT_TRUE(pktest::FileExists(mgtest::Wide(outsidePath)));
     }
 }
 
@@ -264,10 +262,9 @@ TEST_F(menuglot, AppNameMustBeARelativeFolderPath) {
     };
     Map("Default=English\r\n");
     for (const Case& c : cases) {
-        std::string appName = Fill(c.appName, appName_, programs_);
+        std::string appName = Fill(c.appName);
         SCOPED_TRACE(appName);
-        pktest::RemoveTree(mgtest::Wide(appDir_));
-        ASSERT_TRUE(CreateDirectoryA(appDir_.c_str(), nullptr));
+        ASSERT_NO_FATAL_FAILURE(EmptyAppFolder());
         Make({"Sub\\"});
         Make({"a.lnk"}, appDir_ + "\\Sub");
         Catalogue("English", "AppName=" + appName + "\r\n" + Pair(0, "a.lnk", "alpha.lnk"));
@@ -315,15 +312,16 @@ TEST_F(menuglot, CataloguePathsAtTheLimit) {
     const std::string fileName = "SM.ini";
     const size_t room = MAX_PATH - 1 - install_.size() - 1 - fileName.size();
     struct Case { size_t folderLength; const char* used; };
+    ASSERT_LT(room, 255u) << "the folder name would be too long for the file system";
     const Case cases[] = {{room, "Long"}, {room + 1, "English"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folderLength);
-        pktest::RemoveTree(dir_.Path());
-        pktest::RemoveTree(mgtest::Wide(appDir_));
-        ASSERT_TRUE(CreateDirectoryA(appDir_.c_str(), nullptr));
+        ASSERT_NO_FATAL_FAILURE(Reset());
         std::string folder = std::string(c.folderLength - 1, 'L') + "g";
         Map(LangKey() + "=" + folder + "\r\nDefault=English\r\n");
         Catalogue(folder, AppLine() + Pair(0, "a.lnk", "Long.lnk"), fileName);
+        // What a path cut to 259 characters would find.
+        Catalogue(folder, AppLine() + Pair(0, "a.lnk", "Cut.lnk"), "SM.in");
         Catalogue("English", AppLine() + Pair(0, "a.lnk", "English.lnk"), fileName);
         Make({"a.lnk"});
         EXPECT_EQ(Translate(fileName), 1);
@@ -336,16 +334,18 @@ TEST_F(menuglot, MapPathAtTheLimit) {
     const size_t mapName = std::string("Language.ini").size();
     struct Case { size_t extra; int result; };
     const size_t room = MAX_PATH - 1 - install_.size() - mapName;  // for "<deep>\"
+    ASSERT_LT(room, 255u) << "the folder name would be too long for the file system";
     const Case cases[] = {{room, 1}, {room + 1, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.extra);
         std::string deep = install_ + std::string(c.extra - 1, 'd') + "\\";
         pktest::MakeDirs(mgtest::Wide(deep.substr(0, deep.size() - 1)));
+        // The map, and what its path cut to 259 characters would find.
         pktest::WriteBytesFile(mgtest::Wide(deep + "Language.ini"), "[Folder]\r\nDefault=E\r\n");
+        pktest::WriteBytesFile(mgtest::Wide(deep + "Language.in"), "[Folder]\r\nDefault=E\r\n");
         pktest::WriteBytesFile(mgtest::Wide(deep + "E\\c"),
                                "[SMLocalize]\r\n" + AppLine() + Pair(0, "a.lnk", "alpha.lnk"));
-        pktest::RemoveTree(mgtest::Wide(appDir_));
-        ASSERT_TRUE(CreateDirectoryA(appDir_.c_str(), nullptr));
+        ASSERT_NO_FATAL_FAILURE(EmptyAppFolder());
         Make({"a.lnk"});
         EXPECT_EQ(Call(translate_, deep, "c"), c.result);
         EXPECT_EQ(List(), c.result ? (Entries{{"alpha.lnk", "a.lnk"}}) : (Entries{{"a.lnk", "a.lnk"}}));

@@ -53,9 +53,19 @@ void StartMenuTest::SetUp() {
     appName_ = "MenuglotTest-" + std::to_string(GetCurrentProcessId()) + "-" +
                std::to_string(++counter);
     appDir_ = programs_ + "\\" + appName_;
-    pktest::RemoveTree(Wide(appDir_));
-    ASSERT_TRUE(CreateDirectoryA(appDir_.c_str(), nullptr));
     install_ = Narrow(dir_.Path());
+    EmptyAppFolder();
+}
+
+void StartMenuTest::EmptyAppFolder() {
+    pktest::RemoveTree(Wide(appDir_));
+    ASSERT_TRUE(CreateDirectoryA(appDir_.c_str(), nullptr)) << appDir_;
+}
+
+void StartMenuTest::Reset() {
+    pktest::RemoveTree(dir_.Path());
+    pktest::MakeDirs(dir_.Path().substr(0, dir_.Path().size() - 1));
+    EmptyAppFolder();
 }
 
 void StartMenuTest::TearDown() {

@@ -60,6 +60,10 @@ protected:
     Entries List(const std::string& folder = "") const;
     // Entries as Make creates them, for expectations.
     static Entries Fresh(const std::vector<std::string>& names);
+    // For tables of cases: an empty application folder, and also an empty
+    // install directory.
+    void EmptyAppFolder();
+    void Reset();
     // A path outside the application folder to remove after the test.
     void RemoveLater(const std::string& path) { extra_.push_back(path); }
 
