@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # wine-session.sh PREFIX COMMAND...
+# (PK_USE_DISPLAY=1: use the caller's DISPLAY instead of a private Xvfb)
 # Runs COMMAND with a private Wine prefix (created once, then reused), a
 # persistent wineserver and an Xvfb display of its own. Both servers are
 # stopped by PID when COMMAND ends, whatever its outcome; its exit code is kept.
@@ -12,18 +13,23 @@ WINE=/usr/lib/wine/wine64
 
 xvfb_pid=""; ws_pid=""; dispfile=$(mktemp)
 cleanup() {
+  # Ends the Wine processes this session left in its prefix, then the servers.
+  [ -n "$ws_pid" ] && { wineserver -k >/dev/null 2>&1 || true; }
   [ -n "$ws_pid" ] && kill "$ws_pid" 2>/dev/null && wait "$ws_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
   rm -f "$dispfile"
 }
 trap cleanup EXIT
 
-# Our own display, on a free number that Xvfb picks itself.
-Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp >"$dispfile" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$dispfile" ] && break; sleep 0.1; done
-[ -s "$dispfile" ] || { echo "wine-session: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$dispfile")"
+# Our own display, on a free number that Xvfb picks itself, unless the
+# caller asks for the user's display (PK_USE_DISPLAY=1 with DISPLAY set).
+if [ "${PK_USE_DISPLAY:-0}" != 1 ] || [ -z "${DISPLAY:-}" ]; then
+  Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp >"$dispfile" 2>/dev/null &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$dispfile" ] && break; sleep 0.1; done
+  [ -s "$dispfile" ] || { echo "wine-session: Xvfb did not start" >&2; exit 1; }
+  export DISPLAY=":$(head -n1 "$dispfile")"
+fi
 
 if [ ! -f "$prefix/system.reg" ]; then
   echo "wine-session: creating Wine prefix $prefix"
