@@ -93,16 +93,16 @@ CATALOGUES["German"] = {
     "name": "Deutsch",
     "main": {
         "IDD_MAINDLG": "USB-Ladeeinstellungen",
-        "IDC_LBL_DESC": "Die USB-Ladefunktion lädt Geräte am unten gezeigten USB-Anschluss auch bei "
-                        "ausgeschaltetem Computer und im Energiesparmodus. Dies kann den Akku entladen.",
+        "IDC_LBL_DESC": "Am unten gezeigten Anschluss werden Geräte auch bei ausgeschaltetem Computer "
+                        "und im Energiesparmodus geladen. Das kann den Akku entladen.",
         "IDC_LBL_PORTHEAD": "\u2022",
         "IDC_LBL_PORT": "USB-Anschluss mit diesem Symbol",
         "IDC_RADIO_DISABLE": "Aus\nUSB-Geräte werden nur bei eingeschaltetem Computer geladen.",
-        "IDC_RADIO_ENABLE": "Ein\nLädt USB-Geräte auch bei ausgeschaltetem Computer und im Energiesparmodus.",
+        "IDC_RADIO_ENABLE": "Ein\nLädt auch bei ausgeschaltetem Computer und im Energiesparmodus.",
         "IDC_RADIO_ENABLE_ONLY_AC": "Ein, nur bei Netzbetrieb\n"
-                                    "Lädt auch bei ausgeschaltetem Computer und im Energiesparmodus, nur am Netz.",
+                                    "Lädt auch im Energiesparmodus oder ausgeschaltet, nur am Stromnetz.",
         "IDC_RADIO_ENABLE_AC_BATT": "Ein, bei Netz- und Akkubetrieb\n"
-                                    "Lädt auch bei ausgeschaltetem Computer und im Energiesparmodus, auch mit Akku.",
+                                    "Lädt auch im Energiesparmodus oder ausgeschaltet, auch mit Akku.",
         "IDC_LBL_NO_AC_DESC": "Ohne Netzanschluss werden USB-Geräte nur mit der letzten Option geladen. "
                               "Das Laden geht dann zulasten des Akkus und verkürzt die Akkulaufzeit.",
         "IDC_BUTTON_CHANGE": "Ä&ndern",
@@ -161,16 +161,16 @@ CATALOGUES["Spanish"] = {
     "name": "Español",
     "main": {
         "IDD_MAINDLG": "Configuración de carga USB",
-        "IDC_LBL_DESC": "La carga USB permite cargar dispositivos en el puerto USB indicado abajo "
+        "IDC_LBL_DESC": "La carga USB permite cargar dispositivos en el puerto indicado abajo "
                         "incluso con el equipo apagado o en suspensión. Puede agotar la batería.",
         "IDC_LBL_PORTHEAD": "\u2022",
         "IDC_LBL_PORT": "Puerto USB marcado con este símbolo",
         "IDC_RADIO_DISABLE": "Desactivada\nLos dispositivos USB solo se cargan con el equipo encendido.",
-        "IDC_RADIO_ENABLE": "Activada\nTambién carga los dispositivos USB con el equipo apagado o en suspensión.",
+        "IDC_RADIO_ENABLE": "Activada\nTambién carga con el equipo apagado o en suspensión.",
         "IDC_RADIO_ENABLE_ONLY_AC": "Activada, solo con el equipo enchufado\n"
-                                    "También carga con el equipo apagado o en suspensión, si está enchufado.",
+                                    "Carga con el equipo apagado o en suspensión, solo si está enchufado.",
         "IDC_RADIO_ENABLE_AC_BATT": "Activada, enchufado o con batería\n"
-                                    "También carga con el equipo apagado o en suspensión, incluso con batería.",
+                                    "Carga con el equipo apagado o en suspensión, también con batería.",
         "IDC_LBL_NO_AC_DESC": "Si el equipo no está enchufado, los dispositivos USB solo se cargan con la "
                               "última opción. La carga consume entonces la batería del equipo y reduce "
                               "su autonomía.",
@@ -229,16 +229,16 @@ CATALOGUES["PortugueseBR"] = {
     "name": "Português (Brasil)",
     "main": {
         "IDD_MAINDLG": "Configurações de carregamento USB",
-        "IDC_LBL_DESC": "O carregamento USB permite carregar dispositivos na porta USB indicada abaixo "
-                        "mesmo com o computador desligado ou em suspensão. Pode descarregar a bateria.",
+        "IDC_LBL_DESC": "O carregamento USB carrega dispositivos na porta abaixo mesmo com o computador "
+                        "desligado ou em suspensão. Pode descarregar a bateria.",
         "IDC_LBL_PORTHEAD": "\u2022",
         "IDC_LBL_PORT": "Porta USB marcada com este símbolo",
         "IDC_RADIO_DISABLE": "Desativado\nOs dispositivos USB só são carregados com o computador ligado.",
-        "IDC_RADIO_ENABLE": "Ativado\nCarrega os dispositivos USB mesmo com o computador desligado ou em suspensão.",
+        "IDC_RADIO_ENABLE": "Ativado\nCarrega mesmo com o computador desligado ou em suspensão.",
         "IDC_RADIO_ENABLE_ONLY_AC": "Ativado, somente na tomada\n"
-                                    "Carrega mesmo com o computador desligado ou em suspensão, se estiver na tomada.",
+                                    "Carrega desligado ou em suspensão, desde que esteja na tomada.",
         "IDC_RADIO_ENABLE_AC_BATT": "Ativado, na tomada ou na bateria\n"
-                                    "Carrega mesmo com o computador desligado ou em suspensão, inclusive na bateria.",
+                                    "Carrega desligado ou em suspensão, inclusive na bateria.",
         "IDC_LBL_NO_AC_DESC": "Quando o computador não está na tomada, os dispositivos USB só são "
                               "carregados com a última opção. O carregamento consome então a bateria do "
                               "computador e reduz sua autonomia.",
@@ -264,14 +264,14 @@ CATALOGUES["Dutch"] = {
     "name": "Nederlands",
     "main": {
         "IDD_MAINDLG": "Instellingen voor USB-opladen",
-        "IDC_LBL_DESC": "Met USB-opladen kunt u apparaten via de USB-poort hieronder opladen, ook als "
-                        "de computer uit staat of in de slaapstand is. Dit kan de accu leegmaken.",
+        "IDC_LBL_DESC": "Met USB-opladen laadt u apparaten op via de USB-poort hieronder, ook als de "
+                        "computer uit staat of slaapt. Dit kan de accu leegmaken.",
         "IDC_LBL_PORTHEAD": "\u2022",
         "IDC_LBL_PORT": "USB-poort met dit symbool",
         "IDC_RADIO_DISABLE": "Uit\nUSB-apparaten worden alleen opgeladen als de computer aan staat.",
-        "IDC_RADIO_ENABLE": "Aan\nLaadt USB-apparaten ook op als de computer uit staat of in de slaapstand is.",
+        "IDC_RADIO_ENABLE": "Aan\nLaadt ook op als de computer uit staat of in de slaapstand is.",
         "IDC_RADIO_ENABLE_ONLY_AC": "Aan, alleen op netstroom\n"
-                                    "Laadt ook op als de computer uit staat of slaapt, maar alleen op netstroom.",
+                                    "Laadt ook op als de computer uit staat of slaapt, alleen op netstroom.",
         "IDC_RADIO_ENABLE_AC_BATT": "Aan, op netstroom of accu\n"
                                     "Laadt ook op als de computer uit staat of slaapt, ook op de accu.",
         "IDC_LBL_NO_AC_DESC": "Als de computer niet op netstroom is aangesloten, worden USB-apparaten "
@@ -298,14 +298,14 @@ CATALOGUES["Polish"] = {
     "name": "Polski",
     "main": {
         "IDD_MAINDLG": "Ustawienia ładowania przez USB",
-        "IDC_LBL_DESC": "Ładowanie przez USB pozwala ładować urządzenia z portu USB pokazanego niżej, "
-                        "nawet gdy komputer jest wyłączony lub uśpiony. Może to rozładować baterię.",
+        "IDC_LBL_DESC": "Ładowanie przez USB ładuje urządzenia z portu pokazanego niżej, nawet gdy "
+                        "komputer jest wyłączony lub uśpiony. Może rozładować baterię.",
         "IDC_LBL_PORTHEAD": "\u2022",
         "IDC_LBL_PORT": "Port USB oznaczony tym symbolem",
-        "IDC_RADIO_DISABLE": "Wyłączone\nUrządzenia USB są ładowane tylko wtedy, gdy komputer jest włączony.",
-        "IDC_RADIO_ENABLE": "Włączone\nŁaduje urządzenia USB także przy wyłączonym lub uśpionym komputerze.",
+        "IDC_RADIO_DISABLE": "Wyłączone\nUrządzenia USB są ładowane tylko przy włączonym komputerze.",
+        "IDC_RADIO_ENABLE": "Włączone\nŁaduje także przy wyłączonym lub uśpionym komputerze.",
         "IDC_RADIO_ENABLE_ONLY_AC": "Włączone, tylko przy zasilaniu z sieci\n"
-                                    "Ładuje też przy wyłączonym lub uśpionym komputerze podłączonym do sieci.",
+                                    "Ładuje też przy wyłączonym lub uśpionym komputerze, tylko z sieci.",
         "IDC_RADIO_ENABLE_AC_BATT": "Włączone, przy zasilaniu z sieci lub z baterii\n"
                                     "Ładuje też przy wyłączonym lub uśpionym komputerze, także z baterii.",
         "IDC_LBL_NO_AC_DESC": "Gdy komputer nie jest podłączony do sieci, urządzenia USB są ładowane "
@@ -332,16 +332,16 @@ CATALOGUES["Russian"] = {
     "name": "Русский",
     "main": {
         "IDD_MAINDLG": "Параметры зарядки через USB",
-        "IDC_LBL_DESC": "Зарядка через USB питает устройства от указанного ниже порта USB, даже когда "
-                        "компьютер выключен или в спящем режиме. Это может разрядить батарею.",
+        "IDC_LBL_DESC": "Зарядка через USB заряжает устройства от указанного ниже порта даже при "
+                        "выключенном или спящем компьютере. Это может разрядить батарею.",
         "IDC_LBL_PORTHEAD": "\u2022",
         "IDC_LBL_PORT": "Порт USB, отмеченный этим значком",
         "IDC_RADIO_DISABLE": "Выключено\nУстройства USB заряжаются, только когда компьютер включен.",
-        "IDC_RADIO_ENABLE": "Включено\nЗаряжает устройства USB и при выключенном или спящем компьютере.",
-        "IDC_RADIO_ENABLE_ONLY_AC": "Включено, только при питании от сети\n"
-                                    "Заряжает и при выключенном или спящем компьютере, но только от сети.",
-        "IDC_RADIO_ENABLE_AC_BATT": "Включено, при питании от сети или от батареи\n"
-                                    "Заряжает и при выключенном или спящем компьютере, даже от батареи.",
+        "IDC_RADIO_ENABLE": "Включено\nЗаряжает устройства и при выключенном или спящем компьютере.",
+        "IDC_RADIO_ENABLE_ONLY_AC": "Включено, только от сети\n"
+                                    "Заряжает при выключенном или спящем компьютере только от сети.",
+        "IDC_RADIO_ENABLE_AC_BATT": "Включено, от сети или от батареи\n"
+                                    "Заряжает при выключенном или спящем компьютере, даже от батареи.",
         "IDC_LBL_NO_AC_DESC": "Когда компьютер не подключен к сети, устройства USB заряжаются только "
                               "при последнем варианте. Зарядка тогда расходует батарею компьютера и "
                               "сокращает время его работы.",
@@ -367,8 +367,8 @@ CATALOGUES["Japanese"] = {
     "name": "日本語",
     "main": {
         "IDD_MAINDLG": "USB 充電の設定",
-        "IDC_LBL_DESC": "USB 充電を使うと、コンピューターの電源オフやスリープ中でも、下の USB ポートで"
-                        "デバイスを充電できます。バッテリーが消耗することがあります。",
+        "IDC_LBL_DESC": "USB 充電を使うと、電源オフやスリープ中でも、下の USB ポートでデバイスを"
+                        "充電できます。バッテリーが消耗することがあります。",
         "IDC_LBL_PORTHEAD": "\u25cf",
         "IDC_LBL_PORT": "このマークの付いた USB ポート",
         "IDC_RADIO_DISABLE": "オフ\nUSB デバイスは電源オンのときだけ充電されます。",
