@@ -100,9 +100,9 @@ CATALOGUES["German"] = {
         "IDC_RADIO_DISABLE": "Aus\nUSB-Geräte werden nur bei eingeschaltetem Computer geladen.",
         "IDC_RADIO_ENABLE": "Ein\nLädt auch bei ausgeschaltetem Computer und im Energiesparmodus.",
         "IDC_RADIO_ENABLE_ONLY_AC": "Ein, nur bei Netzbetrieb\n"
-                                    "Lädt auch im Energiesparmodus oder ausgeschaltet, nur am Stromnetz.",
-        "IDC_RADIO_ENABLE_AC_BATT": "Ein, bei Netz- und Akkubetrieb\n"
-                                    "Lädt auch im Energiesparmodus oder ausgeschaltet, auch mit Akku.",
+                                    "Lädt auch im Energiesparmodus und ausgeschaltet, nur am Stromnetz.",
+        "IDC_RADIO_ENABLE_AC_BATT": "Ein, bei Netz- oder Akkubetrieb\n"
+                                    "Lädt auch im Energiesparmodus und ausgeschaltet, auch im Akkubetrieb.",
         "IDC_LBL_NO_AC_DESC": "Ohne Netzanschluss werden USB-Geräte nur mit der letzten Option geladen. "
                               "Das Laden geht dann zulasten des Akkus und verkürzt die Akkulaufzeit.",
         "IDC_BUTTON_CHANGE": "Ä&ndern",
@@ -131,11 +131,11 @@ CATALOGUES["French"] = {
         "IDC_LBL_PORTHEAD": "\u2022",
         "IDC_LBL_PORT": "Port USB marqué de ce symbole",
         "IDC_RADIO_DISABLE": "Désactivée\nLes appareils USB ne sont rechargés que si l'ordinateur est allumé.",
-        "IDC_RADIO_ENABLE": "Activée\nRecharge aussi les appareils USB ordinateur éteint ou en veille.",
+        "IDC_RADIO_ENABLE": "Activée\nRecharge les appareils USB même ordinateur éteint ou en veille.",
         "IDC_RADIO_ENABLE_ONLY_AC": "Activée, sur secteur uniquement\n"
-                                    "Recharge aussi ordinateur éteint ou en veille, s'il est sur secteur.",
+                                    "Recharge même ordinateur éteint ou en veille, s'il est sur secteur.",
         "IDC_RADIO_ENABLE_AC_BATT": "Activée, sur secteur ou sur batterie\n"
-                                    "Recharge aussi ordinateur éteint ou en veille, même sur batterie.",
+                                    "Recharge même ordinateur éteint ou en veille, y compris sur batterie.",
         "IDC_LBL_NO_AC_DESC": "Lorsque l'ordinateur n'est pas sur secteur, seule la dernière option "
                               "recharge les appareils USB. La charge puise alors dans la batterie et "
                               "réduit son autonomie.",
@@ -236,9 +236,9 @@ CATALOGUES["PortugueseBR"] = {
         "IDC_RADIO_DISABLE": "Desativado\nOs dispositivos USB só são carregados com o computador ligado.",
         "IDC_RADIO_ENABLE": "Ativado\nCarrega mesmo com o computador desligado ou em suspensão.",
         "IDC_RADIO_ENABLE_ONLY_AC": "Ativado, somente na tomada\n"
-                                    "Carrega desligado ou em suspensão, desde que esteja na tomada.",
+                                    "Carrega com o computador desligado ou em suspensão, só na tomada.",
         "IDC_RADIO_ENABLE_AC_BATT": "Ativado, na tomada ou na bateria\n"
-                                    "Carrega desligado ou em suspensão, inclusive na bateria.",
+                                    "Carrega com o computador desligado ou em suspensão, até na bateria.",
         "IDC_LBL_NO_AC_DESC": "Quando o computador não está na tomada, os dispositivos USB só são "
                               "carregados com a última opção. O carregamento consome então a bateria do "
                               "computador e reduz sua autonomia.",
@@ -298,8 +298,8 @@ CATALOGUES["Polish"] = {
     "name": "Polski",
     "main": {
         "IDD_MAINDLG": "Ustawienia ładowania przez USB",
-        "IDC_LBL_DESC": "Ładowanie przez USB ładuje urządzenia z portu pokazanego niżej, nawet gdy "
-                        "komputer jest wyłączony lub uśpiony. Może rozładować baterię.",
+        "IDC_LBL_DESC": "Port USB pokazany niżej ładuje urządzenia nawet przy wyłączonym lub uśpionym "
+                        "komputerze. Może to rozładować baterię.",
         "IDC_LBL_PORTHEAD": "\u2022",
         "IDC_LBL_PORT": "Port USB oznaczony tym symbolem",
         "IDC_RADIO_DISABLE": "Wyłączone\nUrządzenia USB są ładowane tylko przy włączonym komputerze.",
@@ -332,8 +332,8 @@ CATALOGUES["Russian"] = {
     "name": "Русский",
     "main": {
         "IDD_MAINDLG": "Параметры зарядки через USB",
-        "IDC_LBL_DESC": "Зарядка через USB заряжает устройства от указанного ниже порта даже при "
-                        "выключенном или спящем компьютере. Это может разрядить батарею.",
+        "IDC_LBL_DESC": "Указанный ниже порт USB заряжает устройства даже при выключенном или спящем "
+                        "компьютере. Это может разрядить батарею.",
         "IDC_LBL_PORTHEAD": "\u2022",
         "IDC_LBL_PORT": "Порт USB, отмеченный этим значком",
         "IDC_RADIO_DISABLE": "Выключено\nУстройства USB заряжаются, только когда компьютер включен.",
@@ -377,7 +377,7 @@ CATALOGUES["Japanese"] = {
                                     "電源オフやスリープ中も、AC 電源に接続していれば充電します。",
         "IDC_RADIO_ENABLE_AC_BATT": "オン (AC 電源またはバッテリー)\n"
                                     "電源オフやスリープ中も、バッテリー駆動時を含めて充電します。",
-        "IDC_LBL_NO_AC_DESC": "AC 電源に接続していないときは、最後の設定の場合にだけ USB デバイスが"
+        "IDC_LBL_NO_AC_DESC": "AC 電源に接続していないときは、最後の選択肢を選んだ場合にだけ USB デバイスが"
                               "充電されます。このときはバッテリーを消費するため、バッテリー駆動時間が"
                               "短くなります。",
         "IDC_BUTTON_CHANGE": "変更(&C)",
