@@ -18,6 +18,10 @@ have xauth                          || need+=(xauth)
 [ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest)
 have localedef                      || need+=(locales)
 have make                           || need+=(make)
+# Wine's own Tahoma and Marlett (dialog font, caption buttons), and a font
+# with Chinese, Japanese and Korean glyphs for those catalogues.
+[ -f /usr/share/wine/fonts/tahoma.ttf ] || need+=(fonts-wine)
+[ -f /usr/share/fonts/truetype/wqy/wqy-microhei.ttc ] || need+=(fonts-wqy-microhei)
 
 if [ ${#need[@]} -gt 0 ]; then
   echo "deps: installing ${need[*]}"

@@ -40,6 +40,13 @@ if [ ! -f "$prefix/system.reg" ]; then
   wineserver -w
 fi
 
+# Wine does not find its own fonts in this packaging; without them dialogs
+# draw in a substitute face of other metrics.
+if [ -d /usr/share/wine/fonts ]; then
+  mkdir -p "$prefix/drive_c/windows/Fonts"
+  cp -n /usr/share/wine/fonts/* "$prefix/drive_c/windows/Fonts/" 2>/dev/null || true
+fi
+
 wineserver -f -p >/dev/null 2>&1 &
 ws_pid=$!
 # The first program starts Wine's own background processes; start them here,
