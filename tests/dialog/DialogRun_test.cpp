@@ -19,12 +19,10 @@ const DWORD kWaitMs = 15000;
 // How long a box that must not appear is given to appear anyway.
 const DWORD kQuietMs = 1500;
 
-const int kThreeRadios[] = {3000, 3001, 3002};
-const int kTwoRadios[] = {2000, 2001};
-
+// The radios of the layout the dialog shows.
 std::vector<int> RadiosOf(HWND dlg) {
-    if (GetDlgItem(dlg, 3000)) return std::vector<int>(std::begin(kThreeRadios), std::end(kThreeRadios));
-    return std::vector<int>(std::begin(kTwoRadios), std::end(kTwoRadios));
+    if (GetDlgItem(dlg, 3000)) return {3000, 3001, 3002};
+    return {2000, 2001};
 }
 
 // The selected radio of the dialog's layout, 0 for none.
@@ -180,7 +178,8 @@ TEST_P(dialogTexts, ComeFromTheCatalogue) {
 
     EXPECT_EQ(pktest::TextOf(dlg_), L"T:IDD_MAINDLG");
     for (const auto& t : c.texts)
-        EXPECT_EQ(pktest::ItemText(dlg_, t.first), std::wstring(L"T:") + t.second) << "id " << t.first;
+        EXPECT_EQ(pktest::ItemText(dlg_, t.first), std::wstring(L"T:") + t.second)
+            << "id " << t.first;
 
     HWND icon = GetDlgItem(dlg_, 1007);
     ASSERT_TRUE(icon);
@@ -453,7 +452,7 @@ TEST_F(dialogVersionBox, ShowsTheInstalledVersion) {
     };
     const VersionCase kCases[] = {
         {"string", true, REG_SZ, L"1.0.2.7", L"T:STR_MSG_VERSION 1.0.2.7"},
-        {"expandable string, unexpanded", true, REG_EXPAND_SZ, L"1.%X%", L"T:STR_MSG_VERSION 1.%X%"},
+        {"expandable, unexpanded", true, REG_EXPAND_SZ, L"1.%X%", L"T:STR_MSG_VERSION 1.%X%"},
         {"empty string", true, REG_SZ, L"", L"T:STR_MSG_VERSION "},
         {"no value", true, REG_NONE, nullptr, L"T:STR_MSG_VERSION "},
         {"not a string", true, REG_DWORD, nullptr, L"T:STR_MSG_VERSION "},
@@ -465,7 +464,8 @@ TEST_F(dialogVersionBox, ShowsTheInstalledVersion) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<pktest::TestRegKey> key;
         if (c.key) key.reset(new pktest::TestRegKey(kProductKey));
-        if (c.type == REG_SZ || c.type == REG_EXPAND_SZ) key->SetString(L"Version", c.value, c.type);
+        if (c.type == REG_SZ || c.type == REG_EXPAND_SZ)
+            key->SetString(L"Version", c.value, c.type);
         if (c.type == REG_DWORD) key->SetDword(L"Version", 0x01000207);
         EXPECT_EQ(About(), c.shown);
     }
@@ -512,16 +512,32 @@ TEST_F(dialogVersionBox, LongTextsAreKeptAndALongVersionIsCut) {
     std::wstring version;
     for (int i = 0; version.size() < 300; ++i) version += std::to_wstring(i % 10);
     pktest::TestRegKey key(kProductKey);
-    key.SetString(L"Version", version);
+    ASSERT_TRUE(
+        Open(L"", L"[MAIN]\r\nSTR_MSG_VERSION=" + lead + L"\r\nSTR_MSG_TITLE=" + title + L"\r\n"));
 
-    ASSERT_TRUE(Open(L"", L"[MAIN]\r\nSTR_MSG_VERSION=" + lead + L"\r\nSTR_MSG_TITLE=" + title + L"\r\n"));
-
-    pktest::PostSysCommand(dlg_, 10000);
-    HWND box = WaitForBox();
-    ASSERT_TRUE(box);
-    EXPECT_EQ(pktest::MessageBoxText(box), lead + L" " + version.substr(0, 259));
-    EXPECT_EQ(pktest::TextOf(box), title);
-    CloseBox(box);
+    struct CutCase {
+        const char* name;
+        std::wstring value;
+        std::wstring shown;  // the version part of the box
+    };
+    const std::wstring x258(258, L'x');
+    const CutCase kCuts[] = {
+        {"plain", version, version.substr(0, 259)},
+        // a character of two code units across the cut is dropped whole
+        {"surrogate pair at the cut", x258 + L"\xD83D\xDD0C" + L"tail", x258},
+        {"surrogate pair before the cut", x258.substr(1) + L"\xD83D\xDD0C" + L"tail",
+         x258.substr(1) + L"\xD83D\xDD0C"},
+    };
+    for (const CutCase& c : kCuts) {
+        SCOPED_TRACE(c.name);
+        key.SetString(L"Version", c.value);
+        pktest::PostSysCommand(dlg_, 10000);
+        HWND box = WaitForBox();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(pktest::MessageBoxText(box), lead + L" " + c.shown);
+        EXPECT_EQ(pktest::TextOf(box), title);
+        CloseBox(box);
+    }
     pktest::Click(dlg_, IDCANCEL);
     ExpectProgramEnds();
 }
