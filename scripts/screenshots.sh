@@ -36,7 +36,7 @@ shot() {
   "$WINE" explorer /desktop=shot,640x480 "$(winpath "$tree/bin/winshot.exe")" \
     "$(winpath "$work/PowerkeepMain.exe")" "$(winpath "$work/$1.bmp")"
   [ -s "$work/$1.bmp" ] || { echo "screenshots: no picture for $1" >&2; exit 1; }
-  convert "$work/$1.bmp" "$root/docs/$1.png"
+  convert "$work/$1.bmp" -strip "$root/docs/$1.png"
   echo "docs/$1.png: $(identify -format '%wx%h' "$root/docs/$1.png")"
 }
 
