@@ -5,7 +5,8 @@
 //   Version=0x311        interface version GetVersionInfo reports
 //   Info=0x2             capability word (bit 0x2: tells power sources apart)
 //   Control=0x305        control word; the low byte is the mode code
-//   Fail=Name,Name       entry points that return status 1 without doing anything
+//   Fail=Name,Name       entry points that fail without doing anything
+//   FailStatus=1         the status they fail with
 //   SkipVersionWrite=1   GetVersionInfo succeeds without writing the version
 //   Garbage=1            every out-parameter gets 0xDEADBEEF, status 0
 // Every load, unload, call and written control word is appended to
@@ -71,13 +72,15 @@ bool Enter(LPCWSTR name, const char* logName) {
 
 bool Garbage() { return ReadNumber(L"Garbage", 0) != 0; }
 
+DWORD FailStatus() { return ReadNumber(L"FailStatus", 1); }
+
 }  // namespace
 
 extern "C" {
 
 #ifndef SIMDRIVER_OMIT_GetVersionInfo
 __declspec(dllexport) DWORD GetVersionInfo(DWORD* version) {
-    if (Enter(L"GetVersionInfo", "GetVersionInfo")) return 1;
+    if (Enter(L"GetVersionInfo", "GetVersionInfo")) return FailStatus();
     if (Garbage()) *version = 0xDEADBEEF;
     else if (!ReadNumber(L"SkipVersionWrite", 0)) *version = ReadNumber(L"Version", 0x311);
     return 0;
@@ -86,7 +89,7 @@ __declspec(dllexport) DWORD GetVersionInfo(DWORD* version) {
 
 #ifndef SIMDRIVER_OMIT_GetPowerkeepInfo
 __declspec(dllexport) DWORD GetPowerkeepInfo(DWORD* info) {
-    if (Enter(L"GetPowerkeepInfo", "GetPowerkeepInfo")) return 1;
+    if (Enter(L"GetPowerkeepInfo", "GetPowerkeepInfo")) return FailStatus();
     *info = Garbage() ? 0xDEADBEEF : ReadNumber(L"Info", 0x2);
     return 0;
 }
@@ -94,7 +97,7 @@ __declspec(dllexport) DWORD GetPowerkeepInfo(DWORD* info) {
 
 #ifndef SIMDRIVER_OMIT_GetPowerkeepControl
 __declspec(dllexport) DWORD GetPowerkeepControl(DWORD* control) {
-    if (Enter(L"GetPowerkeepControl", "GetPowerkeepControl")) return 1;
+    if (Enter(L"GetPowerkeepControl", "GetPowerkeepControl")) return FailStatus();
     *control = Garbage() ? 0xDEADBEEF : ReadNumber(L"Control", 0x305);
     return 0;
 }
@@ -107,7 +110,7 @@ __declspec(dllexport) DWORD SetPowerkeepControl(DWORD control) {
     snprintf(line, sizeof(line), "SetPowerkeepControl 0x%08lx%s", static_cast<unsigned long>(control),
              fail ? " fail" : "");
     Log(line);
-    if (fail) return 1;
+    if (fail) return FailStatus();
     WCHAR ini[MAX_PATH];
     WCHAR value[32];
     PathBeside(ini, L"simdriver.ini");
