@@ -1,7 +1,6 @@
 #include "TextMgrA.h"
 
 #include <cstring>
-#include <new>
 
 #include "PathJoin.h"
 
@@ -25,11 +24,15 @@ CTextMgrA::CTextMgrA(LPCSTR catalogPath, LPCSTR section)
     : m_pszText(nullptr), m_cchText(kTextChars), m_bFilled(false) {
     JoinPath(m_szCatalogPath, ARRAYSIZE(m_szCatalogPath), {catalogPath ? catalogPath : ""});
     JoinPath(m_szSection, ARRAYSIZE(m_szSection), {section ? section : ""});
-    m_pszText = new (std::nothrow) CHAR[m_cchText];
+    // From the process heap: the library needs no C++ allocator, and so none
+    // of the C++ run-time library.
+    m_pszText = static_cast<LPSTR>(HeapAlloc(GetProcessHeap(), 0, m_cchText));
     if (m_pszText) m_pszText[0] = '\0';
 }
 
-CTextMgrA::~CTextMgrA() { delete[] m_pszText; }
+CTextMgrA::~CTextMgrA() {
+    if (m_pszText) HeapFree(GetProcessHeap(), 0, m_pszText);
+}
 
 LPCSTR CTextMgrA::GetText(LPCSTR key, LPCSTR defaultText) {
     m_bFilled = false;
