@@ -1,0 +1,13 @@
+// A program that makes a CcString ask for more than any heap can give, with
+// the program's own terminate handler. It must not reach its end: the
+// uncaught CcExceptionMemory ends it abnormally.
+#include <cstdio>
+
+#include "CcString.h"
+
+int main() {
+    CcString text(L"x");
+    text.BeginWrite(0x7FFFFFF0);
+    std::puts("survived");
+    return 0;
+}
