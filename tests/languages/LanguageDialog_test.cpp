@@ -1,0 +1,136 @@
+// The real PowerkeepMain.exe with the shipped lang\ folder beside it, under
+// the system language of the run: its dialog shows that language's texts in
+// both layouts, and every text fits its control.
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "LanguageUnderTest.h"
+#include "ProgramRun.h"
+#include "ShippedLangInstall.h"
+#include "SimDriverInstall.h"
+#include "TemplateDialog.h"
+#include "TextFit.h"
+#include "UiProbe.h"
+
+namespace {
+
+const DWORD kWaitMs = 15000;
+
+struct Layout {
+    const char* name;
+    DWORD info;  // capability word of the simulated driver: 0x2 gives three choices
+    WORD templateId;
+    std::vector<std::pair<int, const wchar_t*>> texts;  // control id, catalogue key
+};
+
+void PrintTo(const Layout& l, std::ostream* os) { *os << l.name; }
+
+const Layout kLayouts[] = {
+    {"Three", 0x2, 101,
+     {{1001, L"IDC_LBL_DESC"}, {1003, L"IDC_LBL_PORTHEAD"}, {1002, L"IDC_LBL_PORT"},
+      {3000, L"IDC_RADIO_DISABLE"}, {3001, L"IDC_RADIO_ENABLE_ONLY_AC"},
+      {3002, L"IDC_RADIO_ENABLE_AC_BATT"}, {1004, L"IDC_LBL_NO_AC_DESC"},
+      {1005, L"IDC_BUTTON_CHANGE"}, {IDCANCEL, L"IDCANCEL"}}},
+    {"Two", 0x0, 102,
+     {{1001, L"IDC_LBL_DESC"}, {1003, L"IDC_LBL_PORTHEAD"}, {1002, L"IDC_LBL_PORT"},
+      {2000, L"IDC_RADIO_DISABLE"}, {2001, L"IDC_RADIO_ENABLE"}, {1005, L"IDC_BUTTON_CHANGE"},
+      {IDCANCEL, L"IDCANCEL"}}},
+};
+
+// The program installed with every shipped catalogue and started under the
+// simulated driver; its dialog is closed again at the end.
+class languageDialog : public testing::TestWithParam<Layout> {
+protected:
+    void SetUp() override {
+        lang_ = pktest::CurrentLanguage();
+        ASSERT_FALSE(HasFailure());
+        driver_.Set(L"Info", GetParam().info);
+        driver_.Set(L"Control", 0x305);
+        ASSERT_TRUE(pktest::InstallShippedLang(prog_.Dir()));
+        ASSERT_TRUE(prog_.Start(L""));
+        dlg_ = pktest::WaitForWindow(prog_.Pid(), kWaitMs);
+        ASSERT_TRUE(dlg_) << "no dialog";
+        ASSERT_TRUE(GetDlgItem(dlg_, GetParam().texts[3].first)) << "not the expected layout";
+    }
+
+    void TearDown() override {
+        if (!dlg_) return;
+        pktest::Click(dlg_, IDCANCEL);
+        EXPECT_TRUE(pktest::WaitForWindowGone(dlg_, kWaitMs));
+        EXPECT_EQ(prog_.WaitExit(), 0u);
+    }
+
+    std::wstring CatalogueText(const wchar_t* key) const {
+        return pkcat::ExpandLineBreaks(pkcat::ReadW(lang_.catalogue, L"MAIN", key));
+    }
+
+    std::vector<int> TextIds() const {
+        std::vector<int> ids;
+        for (const auto& t : GetParam().texts) ids.push_back(t.first);
+        return ids;
+    }
+
+    pktest::LanguageUnderTest lang_;
+    pktest::SimDriverInstall driver_;
+    pktest::InstalledProgram prog_{L""};
+    HWND dlg_ = nullptr;
+};
+
+TEST_P(languageDialog, ShowsTheTextsOfTheSystemLanguage) {
+    const std::wstring caption = CatalogueText(L"IDD_MAINDLG");
+    EXPECT_FALSE(caption.empty());
+    EXPECT_EQ(pktest::TextOf(dlg_), caption);
+    for (const auto& t : GetParam().texts) {
+        const std::wstring expected = CatalogueText(t.second);
+        EXPECT_FALSE(expected.empty()) << testing::PrintToString(std::wstring(t.second));
+        EXPECT_EQ(pktest::ItemText(dlg_, t.first), expected)
+            << testing::PrintToString(std::wstring(t.second));
+    }
+}
+
+TEST_P(languageDialog, EveryTextFitsItsControl) {
+    pktest::TemplateDialog own(GetParam().templateId);
+    ASSERT_TRUE(own.Window());
+    LOGFONTW font = {};
+    ASSERT_TRUE(own.Font(&font));
+    EXPECT_STREQ(font.lfFaceName, L"MS Shell Dlg");
+    EXPECT_EQ(font.lfWeight, FW_NORMAL);
+
+    // Equal sizes in both dialogs show that the running one has the metrics
+    // of the font measured with here.
+    std::vector<int> ids = TextIds();
+    ids.push_back(1007);
+    for (int id : ids) {
+        RECT there = {}, here = {};
+        GetClientRect(GetDlgItem(dlg_, id), &there);
+        GetClientRect(GetDlgItem(own.Window(), id), &here);
+        EXPECT_TRUE(EqualRect(&there, &here)) << "control " << id << " is " << there.right << "x"
+                                              << there.bottom << " px, here " << here.right << "x"
+                                              << here.bottom;
+    }
+
+    std::vector<pktest::TextFit> fits = pktest::MeasureControls(dlg_, TextIds(), font);
+    fits.push_back(pktest::MeasureCaption(dlg_));
+    ASSERT_EQ(fits.size(), GetParam().texts.size() + 1);
+
+    const pktest::TextFit* fullest = nullptr;
+    for (const pktest::TextFit& fit : fits) {
+        EXPECT_FALSE(fit.text.empty()) << fit.what;
+        EXPECT_TRUE(fit.Fits()) << testing::PrintToString(fit);
+        EXPECT_EQ(fit.missingGlyphs, L"") << fit.what;
+        if (fit.wraps && (!fullest || fit.needed.cy * fullest->room.cy > fullest->needed.cy * fit.room.cy))
+            fullest = &fit;
+    }
+    ASSERT_TRUE(fullest);
+    std::cout << "[ fit      ] " << testing::PrintToString(lang_.folder) << " " << GetParam().name
+              << ": fullest is " << testing::PrintToString(*fullest) << std::endl;
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, languageDialog, testing::ValuesIn(kLayouts),
+                         [](const testing::TestParamInfo<Layout>& i) { return i.param.name; });
+
+}  // namespace
