@@ -1,5 +1,7 @@
 // The fit measurement itself, on the real program with a catalogue of
-// texts made to fit or not: it must flag every text a control would clip.
+// texts made to fit or not: it must flag every text a control would clip,
+// and characters the dialog font draws as boxes. Runs in English only,
+// where the dialog font has no CJK glyphs.
 #include <gtest/gtest.h>
 
 #include <string>
