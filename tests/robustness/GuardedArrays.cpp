@@ -5,9 +5,29 @@
 // buffer whose size is a multiple of 16 is guarded to the byte.
 #include <windows.h>
 
+#include <cstdio>
 #include <new>
 
 namespace {
+
+// A fault ends the test program at once with its code and address, instead
+// of waiting on the platform's crash dialog.
+LONG WINAPI ReportFault(EXCEPTION_POINTERS* info) {
+    const EXCEPTION_RECORD* record = info->ExceptionRecord;
+    std::fprintf(stderr, "fault 0x%08lx at %p%s\n", static_cast<unsigned long>(record->ExceptionCode),
+                 record->ExceptionAddress,
+                 record->ExceptionCode == EXCEPTION_ACCESS_VIOLATION ? ": written past a buffer?" : "");
+    std::fflush(stderr);
+    TerminateProcess(GetCurrentProcess(), record->ExceptionCode);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
+struct FaultReport {
+    FaultReport() {
+        SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+        SetUnhandledExceptionFilter(ReportFault);
+    }
+} g_faultReport;
 
 const size_t kPage = 4096;
 
