@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "UiProbe.h"
+
 namespace {
 
 const DWORD kTimeoutMs = 30000;
@@ -22,23 +24,6 @@ const int kChangeButton = 1005;
 LARGE_INTEGER g_frequency;
 
 double Ms(LONGLONG ticks) { return 1000.0 * static_cast<double>(ticks) / static_cast<double>(g_frequency.QuadPart); }
-
-struct Found {
-    DWORD pid;
-    HWND dialog;
-};
-
-BOOL CALLBACK FindDialog(HWND window, LPARAM param) {
-    Found* found = reinterpret_cast<Found*>(param);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(window, &pid);
-    if (pid != found->pid || !IsWindowVisible(window)) return TRUE;
-    WCHAR cls[16];
-    GetClassNameW(window, cls, ARRAYSIZE(cls));
-    if (wcscmp(cls, L"#32770") != 0) return TRUE;
-    found->dialog = window;
-    return FALSE;
-}
 
 // One timed start; milliseconds, or a negative value when it went wrong.
 double TimeOne(const std::wstring& command, bool untilDialog) {
@@ -54,20 +39,21 @@ double TimeOne(const std::wstring& command, bool untilDialog) {
     }
     double ms = -1;
     if (untilDialog) {
-        Found found = {pi.dwProcessId, nullptr};
+        HWND dialog = nullptr;
         for (;;) {
-            EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&found));
+            std::vector<HWND> dialogs = pktest::TopLevelWindows(pi.dwProcessId);
             QueryPerformanceCounter(&end);
-            if (found.dialog || WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0) break;
+            if (!dialogs.empty()) dialog = dialogs.front();
+            if (dialog || WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0) break;
             if (Ms(end.QuadPart - start.QuadPart) > kTimeoutMs) break;
             Sleep(1);
         }
-        if (found.dialog && GetDlgItem(found.dialog, kChangeButton)) {
+        if (dialog && GetDlgItem(dialog, kChangeButton)) {
             ms = Ms(end.QuadPart - start.QuadPart);
-            PostMessageW(found.dialog, WM_COMMAND, IDCANCEL, 0);
+            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
         } else {
             fwprintf(stderr, L"%ls: %ls\n", command.c_str(),
-                     found.dialog ? L"a window other than the settings dialog" : L"no dialog");
+                     dialog ? L"a window other than the settings dialog" : L"no dialog");
         }
     } else {
         if (WaitForSingleObject(pi.hProcess, kTimeoutMs) == WAIT_OBJECT_0) {

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cwchar>
 #include <string>
+
+#include "UiProbe.h"
 #include <vector>
 
 namespace {
@@ -64,22 +66,6 @@ bool Capture(HWND window, const wchar_t* path) {
 
 }  // namespace
 
-struct Search {
-    DWORD pid;
-    HWND found;
-};
-
-BOOL CALLBACK FindDialog(HWND hwnd, LPARAM lp) {
-    Search* s = reinterpret_cast<Search*>(lp);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(hwnd, &pid);
-    wchar_t cls[16];
-    GetClassNameW(hwnd, cls, ARRAYSIZE(cls));
-    if (pid != s->pid || !IsWindowVisible(hwnd) || wcscmp(cls, L"#32770") != 0) return TRUE;
-    s->found = hwnd;
-    return FALSE;
-}
-
 int wmain(int argc, wchar_t** argv) {
     if (argc != 3) {
         fwprintf(stderr, L"usage: winshot <program.exe> <out.bmp>\n");
@@ -93,16 +79,12 @@ int wmain(int argc, wchar_t** argv) {
         fwprintf(stderr, L"winshot: cannot start %ls\n", argv[1]);
         return 1;
     }
-    Search search = {pi.dwProcessId, nullptr};
-    for (int i = 0; i < 300 && !search.found; ++i) {
-        Sleep(100);
-        EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&search));
-    }
+    HWND dialog = pktest::WaitForWindow(pi.dwProcessId, 30000);
     bool ok = false;
-    if (search.found) {
+    if (dialog) {
         Sleep(1500);  // let it finish painting
-        ok = Capture(search.found, argv[2]);
-        PostMessageW(search.found, WM_COMMAND, IDCANCEL, 0);
+        ok = Capture(dialog, argv[2]);
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     }
     if (WaitForSingleObject(pi.hProcess, 10000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
     CloseHandle(pi.hThread);
