@@ -4,6 +4,7 @@
 
 #include "ChargeMode.h"
 #include "ChoiceLayout.h"
+#include "PathJoin.h"
 #include "TextMgr.h"
 #include "VersionBox.h"
 #include "resource.h"
@@ -41,7 +42,7 @@ void AddAboutEntry(HWND dlg) {
     if (!menu) return;
     // A whole catalogue value: 511 characters and the terminator.
     WCHAR about[512];
-    CopyWhole(about, ARRAYSIZE(about), g_pTextMgr->GetText(L"IDM_ABOUT"));
+    JoinPath(about, {g_pTextMgr->GetText(L"IDM_ABOUT")});
     if (about[0] != L'\0') AppendMenuW(menu, MF_STRING, IDM_ABOUT, about);
 }
 

@@ -1,9 +1,8 @@
 #include "CNVD07C1.h"
 
-#include <cwchar>
-
 #include "CcRegistry.h"
 #include "CcString.h"
+#include "PathJoin.h"
 
 namespace {
 const wchar_t kDriverKey[] = L"SOFTWARE\\Norvale\\NVD07C1";
@@ -35,9 +34,8 @@ BOOL CNVD07C1::GetDllPath() {
     if (!name.IsEmpty()) path.Append(name);
     reg.Close();
 
-    if (path.IsEmpty() || path.Length() >= static_cast<int>(ARRAYSIZE(m_szPath))) return FALSE;
-    wmemcpy(m_szPath, path.Text(), path.Length() + 1);
-    return TRUE;
+    if (path.IsEmpty()) return FALSE;
+    return JoinPath(m_szPath, {path.Text()}) ? TRUE : FALSE;
 }
 
 BOOL CNVD07C1::Load() {

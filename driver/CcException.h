@@ -5,8 +5,6 @@
 class CcExceptionBase {
 public:
     virtual ~CcExceptionBase() {}
-    // Hook for a handler that wants to report the error; does nothing here.
-    virtual void ReportError() {}
 };
 
 class CcExceptionMemory : public CcExceptionBase {};

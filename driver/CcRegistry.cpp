@@ -4,7 +4,7 @@
 
 #include "CcException.h"
 
-CcRegistry::CcRegistry() : m_hKey(nullptr), m_samDesired(KEY_ALL_ACCESS) {}
+CcRegistry::CcRegistry() : m_hKey(nullptr) {}
 
 CcRegistry::~CcRegistry() { Close(); }
 
@@ -16,7 +16,6 @@ BOOL CcRegistry::Open(HKEY root, LPCWSTR subkey) {
         return FALSE;
     }
     m_hKey = key;
-    m_samDesired = KEY_READ;
     return TRUE;
 }
 
@@ -47,5 +46,4 @@ void CcRegistry::Close() {
     if (!m_hKey) return;
     RegCloseKey(m_hKey);
     m_hKey = nullptr;
-    m_samDesired = KEY_ALL_ACCESS;
 }

@@ -24,5 +24,4 @@ public:
 
 private:
     HKEY m_hKey;
-    REGSAM m_samDesired;  // how the held key was opened
 };

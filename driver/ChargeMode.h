@@ -14,10 +14,10 @@ enum ChargeMode {
 // leave the driver alone.
 extern int g_nPreviewMode;
 
-// Writes the mode on every path: 3 on failure (always so in preview mode).
-// 1 on success, 0 on failure.
+// Writes the mode on every path: kChargeUnknown on failure (always so in
+// preview mode). 1 on success, 0 on failure.
 BOOL GetChargeMode(int* mode);
 
 // 1 on success (at once in preview mode), 0 on failure. Modes other than
-// 1 and 2 switch the function off.
+// kChargeOnMains and kChargeOnMainsBattery switch the function off.
 BOOL SetChargeMode(int mode);

@@ -1,5 +1,6 @@
 #include "CatalogueMessage.h"
 
+#include "PathJoin.h"
 #include "TextMgr.h"
 
 BOOL ShowCatalogueMessage(HWND owner, LPCWSTR key) {
@@ -7,8 +8,8 @@ BOOL ShowCatalogueMessage(HWND owner, LPCWSTR key) {
     // The buffers take a whole catalogue value (511 characters).
     WCHAR title[512];
     WCHAR message[512];
-    CopyWhole(title, ARRAYSIZE(title), g_pTextMgr->GetText(L"STR_MSG_TITLE"));
-    CopyWhole(message, ARRAYSIZE(message), g_pTextMgr->GetText(key));
+    JoinPath(title, {g_pTextMgr->GetText(L"STR_MSG_TITLE")});
+    JoinPath(message, {g_pTextMgr->GetText(key)});
     int pressed = MessageBoxW(owner, message, title, MB_OK);
     return (pressed == IDOK || pressed == IDYES) ? TRUE : FALSE;
 }

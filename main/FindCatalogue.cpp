@@ -1,56 +1,45 @@
 #include "FindCatalogue.h"
 
 #include <cstdlib>
-#include <initializer_list>
-#include <cwchar>
 
-#include "TextMgr.h"
+#include "PathJoin.h"
 
 namespace {
 
-// Joins the parts into out (MAX_PATH characters); false when the result
-// would not fit, in which case the candidate is not used.
-bool Join(LPWSTR out, std::initializer_list<LPCWSTR> parts) {
-    size_t used = 0;
-    for (LPCWSTR part : parts) {
-        size_t n = std::wcslen(part);
-        if (used + n >= MAX_PATH) return false;
-        std::wmemcpy(out + used, part, n);
-        used += n;
-    }
-    out[used] = L'\0';
-    return true;
+// Reads a folder value of the map; a value that fills the buffer may have
+// been cut, so it counts as empty.
+void ReadFolder(LPCWSTR mapPath, LPCWSTR key, WCHAR (&folder)[MAX_PATH]) {
+    DWORD n = GetPrivateProfileStringW(L"Folder", key, L"", folder, ARRAYSIZE(folder), mapPath);
+    if (n + 1 >= ARRAYSIZE(folder)) folder[0] = L'\0';
 }
 
-// A catalogue candidate for a folder value of the map: accepted when it
-// fits and is a file (a missing path reports every attribute bit set).
-bool TryFolder(LPCWSTR baseDir, LPCWSTR folder, LPCWSTR fileName, LPWSTR pathOut) {
+// A candidate is accepted when it fits and is a file (a missing path reports
+// every attribute bit set, the folder bit among them).
+bool TryFolder(LPCWSTR baseDir, LPCWSTR folder, LPCWSTR fileName, WCHAR (&pathOut)[MAX_PATH]) {
     if (folder[0] == L'\0') return false;
     WCHAR candidate[MAX_PATH];
-    if (!Join(candidate, {baseDir, folder, L"\\", fileName})) return false;
+    if (!JoinPath(candidate, {baseDir, folder, L"\\", fileName})) return false;
     if (GetFileAttributesW(candidate) & FILE_ATTRIBUTE_DIRECTORY) return false;
-    std::wmemcpy(pathOut, candidate, std::wcslen(candidate) + 1);
-    return true;
+    return JoinPath(pathOut, {candidate});
 }
 
 }  // namespace
 
-BOOL FindCatalogueFileIn(LPCWSTR baseDir, LPCWSTR fileName, LPWSTR pathOut) {
+BOOL FindCatalogueFileIn(LPCWSTR baseDir, LPCWSTR fileName, WCHAR (&pathOut)[MAX_PATH]) {
     WCHAR mapPath[MAX_PATH];
-    if (!Join(mapPath, {baseDir, L"Language.ini"})) return FALSE;
+    if (!JoinPath(mapPath, {baseDir, L"Language.ini"})) return FALSE;
 
     WCHAR langKey[16];
     wsprintfW(langKey, L"0x%04x", GetSystemDefaultLangID());
 
     WCHAR folder[MAX_PATH];
-    GetPrivateProfileStringW(L"Folder", langKey, L"", folder, ARRAYSIZE(folder), mapPath);
+    ReadFolder(mapPath, langKey, folder);
     if (TryFolder(baseDir, folder, fileName, pathOut)) return TRUE;
-
-    GetPrivateProfileStringW(L"Folder", L"Default", L"", folder, ARRAYSIZE(folder), mapPath);
+    ReadFolder(mapPath, L"Default", folder);
     return TryFolder(baseDir, folder, fileName, pathOut) ? TRUE : FALSE;
 }
 
-BOOL FindCatalogueFile(LPCWSTR fileName, LPWSTR pathOut) {
+BOOL FindCatalogueFile(LPCWSTR fileName, WCHAR (&pathOut)[MAX_PATH]) {
     WCHAR exePath[MAX_PATH];
     DWORD n = GetModuleFileNameW(nullptr, exePath, ARRAYSIZE(exePath));
     if (n == 0 || n >= ARRAYSIZE(exePath)) return FALSE;  // failed or cut short
@@ -61,6 +50,6 @@ BOOL FindCatalogueFile(LPCWSTR fileName, LPWSTR pathOut) {
                       nullptr, 0) != 0)
         return FALSE;
     WCHAR baseDir[MAX_PATH];
-    if (!Join(baseDir, {drive, dir})) return FALSE;
+    if (!JoinPath(baseDir, {drive, dir})) return FALSE;
     return FindCatalogueFileIn(baseDir, fileName, pathOut);
 }

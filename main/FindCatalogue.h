@@ -3,9 +3,10 @@
 #pragma once
 #include <windows.h>
 
-// With the program's own directory as the base. True when a catalogue was
-// found; pathOut (MAX_PATH characters) is written only then.
-BOOL FindCatalogueFile(LPCWSTR fileName, LPWSTR pathOut);
+// With the program's own directory as the base. True with the catalogue's
+// path in pathOut; false, pathOut untouched, when none fits and exists as a
+// file.
+BOOL FindCatalogueFile(LPCWSTR fileName, WCHAR (&pathOut)[MAX_PATH]);
 
 // The same lookup in baseDir, which ends with a backslash.
-BOOL FindCatalogueFileIn(LPCWSTR baseDir, LPCWSTR fileName, LPWSTR pathOut);
+BOOL FindCatalogueFileIn(LPCWSTR baseDir, LPCWSTR fileName, WCHAR (&pathOut)[MAX_PATH]);

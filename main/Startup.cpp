@@ -42,7 +42,7 @@ bool ProbeDriver(LPCWSTR tail, bool* twoChoice) {
         ShowCatalogueMessage(nullptr, L"STR_MSG_NOT_SUPPORT_POWERKEEP");
         return false;
     }
-    *twoChoice = (info & 0xFF & kInfoTellsPowerSources) ? HasSwitch(tail, L"/w") : true;
+    *twoChoice = (info & kInfoTellsPowerSources) ? HasSwitch(tail, L"/w") : true;
     return true;
 }
 
@@ -60,6 +60,19 @@ void Dispatch(HINSTANCE instance, LPCWSTR tail, bool twoChoice) {
     }
 }
 
+// The run's text manager, published in g_pTextMgr until the run ends.
+class RunTexts {
+public:
+    explicit RunTexts(LPCWSTR catalog) { g_pTextMgr = new (std::nothrow) CTextMgr(catalog, L"MAIN"); }
+    ~RunTexts() {
+        delete g_pTextMgr;
+        g_pTextMgr = nullptr;
+    }
+    RunTexts(const RunTexts&) = delete;
+    RunTexts& operator=(const RunTexts&) = delete;
+    bool IsReady() const { return g_pTextMgr && g_pTextMgr->IsReady(); }
+};
+
 }  // namespace
 
 int RunPowerkeep(HINSTANCE instance, LPCWSTR tail) {
@@ -75,21 +88,23 @@ int RunPowerkeep(HINSTANCE instance, LPCWSTR tail) {
 
     // Closed by the run-time library's exit processing, after this returns.
     static CcCheckDualExec guard;
-    if (!guard.Check(kInstanceMutexName)) return 0;
+    if (!guard.Check(kInstanceMutexName)) return 0;  // another instance runs
 
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
+    // A failed query gives 0, so the rights check runs.
     const bool newPlatform = PlatformMajorVersion() >= 6;
 
+    // Without a catalogue the path stays empty and every text is empty.
     WCHAR catalog[MAX_PATH] = L"";
     FindCatalogueFile(L"PWKMSG.ini", catalog);
-    g_pTextMgr = new (std::nothrow) CTextMgr(catalog, L"MAIN");
-    if (g_pTextMgr && g_pTextMgr->IsReady()) {
-        if (g_nPreviewMode ||
-            ((newPlatform || CheckAdminRights()) && ProbeDriver(tail, &twoChoice)))
-            Dispatch(instance, tail, twoChoice);
+    RunTexts texts(catalog);
+    if (!texts.IsReady()) return 0;  // no memory for the texts: no message possible
+
+    if (!g_nPreviewMode) {
+        if (!newPlatform && !CheckAdminRights()) return 0;  // rights missing, message shown
+        if (!ProbeDriver(tail, &twoChoice)) return 0;       // driver unusable, message shown
     }
-    delete g_pTextMgr;
-    g_pTextMgr = nullptr;
+    Dispatch(instance, tail, twoChoice);
     return 0;
 }

@@ -3,6 +3,8 @@
 #include <cwchar>
 #include <new>
 
+#include "PathJoin.h"
+
 CTextMgr* g_pTextMgr = nullptr;
 
 namespace {
@@ -10,20 +12,10 @@ namespace {
 const UINT kTextChars = 512;
 }  // namespace
 
-bool CopyWhole(LPWSTR dst, size_t cchDst, LPCWSTR src) {
-    size_t n = std::wcslen(src);
-    if (n >= cchDst) {
-        dst[0] = L'\0';
-        return false;
-    }
-    std::wmemcpy(dst, src, n + 1);
-    return true;
-}
-
 CTextMgr::CTextMgr(LPCWSTR catalogPath, LPCWSTR section)
     : m_pszText(nullptr), m_cchText(kTextChars) {
-    CopyWhole(m_szCatalogPath, ARRAYSIZE(m_szCatalogPath), catalogPath ? catalogPath : L"");
-    CopyWhole(m_szSection, ARRAYSIZE(m_szSection), section ? section : L"");
+    JoinPath(m_szCatalogPath, {catalogPath ? catalogPath : L""});
+    JoinPath(m_szSection, {section ? section : L""});
     m_pszText = new (std::nothrow) WCHAR[m_cchText];
     if (m_pszText) m_pszText[0] = L'\0';
 }
@@ -31,7 +23,7 @@ CTextMgr::CTextMgr(LPCWSTR catalogPath, LPCWSTR section)
 CTextMgr::~CTextMgr() { delete[] m_pszText; }
 
 void CTextMgr::SetSection(LPCWSTR section) {
-    CopyWhole(m_szSection, ARRAYSIZE(m_szSection), section);
+    JoinPath(m_szSection, {section});
 }
 
 LPCWSTR CTextMgr::GetText(LPCWSTR key) {

@@ -32,7 +32,3 @@ extern CTextMgr* g_pTextMgr;
 
 // Turns every "\r\n" (backslash, r, backslash, n) in place into CR LF.
 void ExpandLineBreaks(LPWSTR text);
-
-// Copies src into dst of cchDst characters. False, with dst empty, when it
-// does not fit: a path is never cut into a different path.
-bool CopyWhole(LPWSTR dst, size_t cchDst, LPCWSTR src);

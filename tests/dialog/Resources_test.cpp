@@ -83,6 +83,8 @@ TEST_F(dialogResources, IdsAndLanguages) {
 
 // ---------------------------------------------------------------- templates
 
+// Raw numbers on purpose: these rows pin the bytes the resource script must
+// compile to (ids, classes, styles), whatever names the script spells them with.
 const WORD kButton = 0x0080;
 const WORD kStatic = 0x0082;
 
