@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ShippedLang.h"
+#include "ShippedLangInstall.h"
 #include "TestFiles.h"
 
 namespace {
@@ -26,7 +27,7 @@ bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == 0x00A0 || c == 
 
 class IniFile : public testing::TestWithParam<std::wstring> {
 protected:
-    std::wstring Path() const { return pkcat::LangDir() + GetParam(); }
+    std::wstring Path() const { return pktest::ShippedLangDir() + GetParam(); }
 };
 
 TEST_P(IniFile, IsUtf16LeWithByteOrderMarkAndCrLf) {

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "LanguageKey.h"
 #include "ShippedLang.h"
+#include "ShippedLangInstall.h"
 #include "TestFiles.h"
 
 namespace {
@@ -33,8 +35,8 @@ TEST_P(LanguageOfFolder, EveryRegionOfTheLanguageLeadsHere) {
     for (const auto& locale : SystemLocales()) {
         if (pkcat::FolderForLanguage(locale.first) != GetParam()) continue;
         ++regions;
-        EXPECT_EQ(pkcat::ReadW(pkcat::MapPath(), L"Folder", pkcat::LanguageKey(locale.first)), GetParam())
-            << testing::PrintToString(locale.second) << " " << testing::PrintToString(pkcat::LanguageKey(locale.first));
+        EXPECT_EQ(pkcat::ReadW(pkcat::MapPath(), L"Folder", pktest::LanguageKey(locale.first)), GetParam())
+            << testing::PrintToString(locale.second) << " " << testing::PrintToString(pktest::LanguageKey(locale.first));
     }
     ASSERT_GT(regions, 0) << "the system knows no locale of this language";
 }
@@ -65,7 +67,7 @@ TEST_P(LanguageMap, EveryKeyLeadsToACatalogueOfItsLanguage) {
         // The program looks keys up as "0x%04x"; the reader ignores case, but
         // a key in any other form would never be asked for.
         LANGID id = static_cast<LANGID>(wcstoul(key.c_str(), nullptr, 16));
-        ASSERT_EQ(pkcat::LanguageKey(id), key) << "not in the form 0x%04x";
+        ASSERT_EQ(pktest::LanguageKey(id), key) << "not in the form 0x%04x";
         EXPECT_EQ(folder, pkcat::FolderForLanguage(id));
     }
 }
@@ -82,7 +84,7 @@ TEST_P(LanguageMap, FolderHoldsOnlyTheMapAndTheCatalogues) {
             << testing::PrintToString(folder);
 }
 
-INSTANTIATE_TEST_SUITE_P(catalogue, LanguageMap, testing::Values(pkcat::LangDir()),
+INSTANTIATE_TEST_SUITE_P(catalogue, LanguageMap, testing::Values(pktest::ShippedLangDir()),
                          [](const auto&) { return std::string("lang"); });
 
 }  // namespace

@@ -1,10 +1,11 @@
 #include "ShippedLang.h"
 
+#include "ShippedLangInstall.h"
+
 namespace pkcat {
 
-std::wstring LangDir() { return PK_SOURCE_DIR_W L"\\lang\\"; }
-std::wstring MapPath() { return LangDir() + L"Language.ini"; }
-std::wstring CataloguePath(const std::wstring& folder) { return LangDir() + folder + L"\\PWKMSG.ini"; }
+std::wstring MapPath() { return pktest::ShippedLangDir() + L"Language.ini"; }
+std::wstring CataloguePath(const std::wstring& folder) { return pktest::ShippedLangDir() + folder + L"\\PWKMSG.ini"; }
 
 const std::vector<std::wstring>& Folders() {
     static const std::vector<std::wstring> folders = {
@@ -39,11 +40,6 @@ std::wstring FolderForLanguage(LANGID id) {
     return L"";
 }
 
-std::wstring LanguageKey(LANGID id) {
-    wchar_t key[16];
-    wsprintfW(key, L"0x%04x", id);
-    return key;
-}
 
 std::wstring ReadW(const std::wstring& file, const wchar_t* section, const std::wstring& key) {
     wchar_t value[4096];

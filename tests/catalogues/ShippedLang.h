@@ -7,8 +7,7 @@
 
 namespace pkcat {
 
-// lang/ of the source tree, with a trailing backslash.
-std::wstring LangDir();
+// In lang/ of the source tree (pktest::ShippedLangDir).
 std::wstring MapPath();
 std::wstring CataloguePath(const std::wstring& folder);
 
@@ -17,9 +16,6 @@ const std::vector<std::wstring>& Folders();
 
 // The folder a system language must lead to; empty for a language we do not ship.
 std::wstring FolderForLanguage(LANGID id);
-
-// The key of a language in the map ("0x%04x").
-std::wstring LanguageKey(LANGID id);
 
 // A value through GetPrivateProfileStringW/A, with buffers large enough to
 // show values longer than the product reads; empty when missing.

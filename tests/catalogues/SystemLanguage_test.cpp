@@ -5,7 +5,9 @@
 
 #include <string>
 
+#include "LanguageKey.h"
 #include "ShippedLang.h"
+#include "ShippedLangInstall.h"
 #include "TestFiles.h"
 
 namespace {
@@ -49,7 +51,7 @@ TEST_P(SystemLanguage, MapLeadsToTheLanguagesCatalogue) {
     ASSERT_NE(lang, nullptr);
     ASSERT_FALSE(HasFailure());
     std::wstring folder =
-        pkcat::ReadW(GetParam() + L"Language.ini", L"Folder", pkcat::LanguageKey(GetSystemDefaultLangID()));
+        pkcat::ReadW(GetParam() + L"Language.ini", L"Folder", pktest::LanguageKey(GetSystemDefaultLangID()));
     EXPECT_EQ(folder, lang->folder);
     EXPECT_TRUE(pktest::FileExists(GetParam() + folder + L"\\PWKMSG.ini"));
 }
@@ -83,7 +85,7 @@ TEST_P(SystemLanguage, AnsiReaderGivesTheStartMenuNamesUnchanged) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(catalogue, SystemLanguage, testing::Values(pkcat::LangDir()),
+INSTANTIATE_TEST_SUITE_P(catalogue, SystemLanguage, testing::Values(pktest::ShippedLangDir()),
                          [](const auto&) { return std::string("lang"); });
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "ChargeMode.h"
@@ -13,11 +12,10 @@
 #include "TestFiles.h"
 #include "TextMgr.h"
 #include "UiProbe.h"
+#include "UserThread.h"
 #include "resource.h"
 
 namespace {
-
-const DWORD kWaitMs = 15000;
 
 struct Layout {
     const char* name;
@@ -161,40 +159,38 @@ TEST_F(dialogInProcess, ResultIsTheCommandThatEndedIt) {
         {"IDCANCEL", End::kCancel, IDCANCEL},
         {"Change", End::kChange, IDC_BUTTON_CHANGE},
     };
-    const DWORD self = GetCurrentProcessId();
     for (const Layout& layout : kLayouts) {
         for (const ResultCase& c : kCases) {
             SCOPED_TRACE(std::string(layout.name) + ", " + c.name);
-            // The user, on a thread of its own while the modal loop runs here.
-            std::thread user([&] {
-                HWND dlg = pktest::WaitForWindow(self, kWaitMs);
-                if (!dlg) return;
+            std::vector<std::wstring> boxes;
+            INT_PTR result = 0;
+            // The user answers the dialog, and the message Change brings.
+            auto answer = [&](HWND w) {
+                if (!GetDlgItem(w, IDC_BUTTON_CHANGE)) {
+                    boxes.push_back(pktest::ReadAndPressOk(w).text);
+                    return;
+                }
                 switch (c.end) {
                 case End::kOk:
-                    PostMessageW(dlg, WM_COMMAND, IDOK, 0);
+                    PostMessageW(w, WM_COMMAND, IDOK, 0);
                     break;
                 case End::kCancel:
-                    pktest::Click(dlg, IDCANCEL);
+                    pktest::Click(w, IDCANCEL);
                     break;
-                case End::kChange: {
-                    pktest::ClickNow(dlg, layout.templateId == IDD_MAINDLG_THREE ? 3000 : 2000);
-                    pktest::Click(dlg, IDC_BUTTON_CHANGE);
-                    HWND box = pktest::WaitForWindow(self, kWaitMs, pktest::kDialogClass, dlg);
-                    if (box) {
-                        EXPECT_EQ(pktest::MessageBoxText(box), L"done");
-                        pktest::Click(box, IDOK);
-                    } else {
-                        ADD_FAILURE() << "no message after Change";
-                        PostMessageW(dlg, WM_COMMAND, IDCANCEL, 0);
-                    }
+                case End::kChange:
+                    pktest::ClickNow(w, layout.templateId == IDD_MAINDLG_THREE ? IDC_RADIO3_DISABLE
+                                                                              : IDC_RADIO2_DISABLE);
+                    pktest::Click(w, IDC_BUTTON_CHANGE);
                     break;
                 }
-                }
-            });
-            INT_PTR result = DialogBoxParamW(module_, MAKEINTRESOURCEW(layout.templateId), nullptr,
-                                             layout.proc, 0);
-            user.join();
+            };
+            pktest::RunWithUser([&] {
+                result = DialogBoxParamW(module_, MAKEINTRESOURCEW(layout.templateId), nullptr,
+                                         layout.proc, 0);
+            }, answer);
             EXPECT_EQ(result, c.result);
+            EXPECT_EQ(boxes, c.end == End::kChange ? std::vector<std::wstring>{L"done"}
+                                                   : std::vector<std::wstring>{});
         }
     }
 }

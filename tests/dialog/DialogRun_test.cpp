@@ -8,22 +8,18 @@
 #include <vector>
 
 #include "DialogInput.h"
+#include "LayoutControls.h"
 #include "ProgramRun.h"
 #include "SimDriverInstall.h"
 #include "TestRegistry.h"
 #include "UiProbe.h"
+#include "resource.h"
 
 namespace {
 
 const DWORD kWaitMs = 15000;
-// How long a box that must not appear is given to appear anyway.
-const DWORD kQuietMs = 1500;
 
-// The radios of the layout the dialog shows.
-std::vector<int> RadiosOf(HWND dlg) {
-    if (GetDlgItem(dlg, 3000)) return {3000, 3001, 3002};
-    return {2000, 2001};
-}
+using pktest::RadiosOf;
 
 // The selected radio of the dialog's layout, 0 for none.
 int CheckedRadio(HWND dlg) {
@@ -66,7 +62,7 @@ protected:
 
     // Clicks Change and returns the outcome box, still open.
     HWND PressChange() {
-        pktest::Click(dlg_, 1005);
+        pktest::Click(dlg_, IDC_BUTTON_CHANGE);
         HWND box = WaitForBox();
         EXPECT_TRUE(box) << "no message after Change";
         return box;
@@ -105,13 +101,13 @@ struct OpenCase {
 void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.name; }
 
 const OpenCase kOpenCases[] = {
-    {"ThreeOff", L"", 0x2, 0x301, L"", true, 3000},
-    {"ThreeMains", L"", 0x2, 0x305, L"", true, 3001},
-    {"ThreeMainsBattery", L"", 0x2, 0x304, L"", true, 3002},
+    {"ThreeOff", L"", 0x2, 0x301, L"", true, IDC_RADIO3_DISABLE},
+    {"ThreeMains", L"", 0x2, 0x305, L"", true, IDC_RADIO3_ENABLE_ONLY_AC},
+    {"ThreeMainsBattery", L"", 0x2, 0x304, L"", true, IDC_RADIO3_ENABLE_AC_BATT},
     {"ThreeUnknownCode", L"", 0x2, 0x303, L"", true, 0},
     {"ThreeUnreadable", L"", 0x2, 0x305, L"GetPowerkeepControl", true, 0},
-    {"TwoOff", L"", 0x0, 0x301, L"", false, 2000},
-    {"TwoOn", L"", 0x0, 0x305, L"", false, 2001},
+    {"TwoOff", L"", 0x0, 0x301, L"", false, IDC_RADIO2_DISABLE},
+    {"TwoOn", L"", 0x0, 0x305, L"", false, IDC_RADIO2_ENABLE},
     {"TwoForcedWithMode2", L"/w", 0x2, 0x304, L"", false, 0},
     {"TwoUnknownCode", L"", 0x0, 0x306, L"", false, 0},
     {"TwoUnreadable", L"", 0x0, 0x305, L"GetPowerkeepControl", false, 0},
@@ -128,17 +124,17 @@ TEST_P(dialogOpening, ShowsTheCurrentMode) {
     driver_.Set(L"Fail", c.fail);
     ASSERT_TRUE(Open(c.tail));
 
-    EXPECT_EQ(GetDlgItem(dlg_, 3000) != nullptr, c.three);
-    EXPECT_EQ(GetDlgItem(dlg_, 2000) != nullptr, !c.three);
+    EXPECT_EQ(GetDlgItem(dlg_, IDC_RADIO3_DISABLE) != nullptr, c.three);
+    EXPECT_EQ(GetDlgItem(dlg_, IDC_RADIO2_DISABLE) != nullptr, !c.three);
     EXPECT_EQ(CheckedRadio(dlg_), c.checked);
-    EXPECT_EQ(pktest::IsEnabled(dlg_, 1005), c.checked != 0);
+    EXPECT_EQ(pktest::IsEnabled(dlg_, IDC_BUTTON_CHANGE), c.checked != 0);
 
     // A choice (another one where there was one) is taken and enables Change.
     std::vector<int> radios = RadiosOf(dlg_);
     int choice = radios.back() == c.checked ? radios.front() : radios.back();
     pktest::ClickNow(dlg_, choice);
     EXPECT_EQ(CheckedRadio(dlg_), choice);
-    EXPECT_TRUE(pktest::IsEnabled(dlg_, 1005));
+    EXPECT_TRUE(pktest::IsEnabled(dlg_, IDC_BUTTON_CHANGE));
 
     pktest::Click(dlg_, IDCANCEL);
     ExpectProgramEnds();
@@ -152,17 +148,12 @@ INSTANTIATE_TEST_SUITE_P(Layouts, dialogOpening, testing::ValuesIn(kOpenCases),
 struct TextsCase {
     const char* name;
     DWORD info;
-    std::vector<std::pair<int, const wchar_t*>> texts;  // control id, catalogue key
+    const pktest::ControlKeys* texts;
 };
 
 const TextsCase kTextsCases[] = {
-    {"Three", 0x2, {{1001, L"IDC_LBL_DESC"}, {1003, L"IDC_LBL_PORTHEAD"}, {1002, L"IDC_LBL_PORT"},
-                    {3000, L"IDC_RADIO_DISABLE"}, {3001, L"IDC_RADIO_ENABLE_ONLY_AC"},
-                    {3002, L"IDC_RADIO_ENABLE_AC_BATT"}, {1004, L"IDC_LBL_NO_AC_DESC"},
-                    {1005, L"IDC_BUTTON_CHANGE"}, {IDCANCEL, L"IDCANCEL"}}},
-    {"Two", 0x0, {{1001, L"IDC_LBL_DESC"}, {1003, L"IDC_LBL_PORTHEAD"}, {1002, L"IDC_LBL_PORT"},
-                  {2000, L"IDC_RADIO_DISABLE"}, {2001, L"IDC_RADIO_ENABLE"},
-                  {1005, L"IDC_BUTTON_CHANGE"}, {IDCANCEL, L"IDCANCEL"}}},
+    {"Three", 0x2, &pktest::ThreeChoiceTexts()},
+    {"Two", 0x0, &pktest::TwoChoiceTexts()},
 };
 
 void PrintTo(const TextsCase& c, std::ostream* os) { *os << c.name; }
@@ -177,11 +168,11 @@ TEST_P(dialogTexts, ComeFromTheCatalogue) {
     ASSERT_TRUE(Open(L""));
 
     EXPECT_EQ(pktest::TextOf(dlg_), L"T:IDD_MAINDLG");
-    for (const auto& t : c.texts)
+    for (const auto& t : *c.texts)
         EXPECT_EQ(pktest::ItemText(dlg_, t.first), std::wstring(L"T:") + t.second)
             << "id " << t.first;
 
-    HWND icon = GetDlgItem(dlg_, 1007);
+    HWND icon = GetDlgItem(dlg_, IDC_ICON_PORT);
     ASSERT_TRUE(icon);
     RECT r;
     GetWindowRect(icon, &r);
@@ -209,15 +200,15 @@ struct ChangeCase {
 void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
 
 const ChangeCase kChangeCases[] = {
-    {"ThreeToMainsBattery", L"", 0x2, 0xAB05, 3002, 0xAB04},
-    {"ThreeToOff", L"", 0x2, 0xAB05, 3000, 0xAB01},
-    {"ThreeToMains", L"", 0x2, 0xAB04, 3001, 0xAB05},
+    {"ThreeToMainsBattery", L"", 0x2, 0xAB05, IDC_RADIO3_ENABLE_AC_BATT, 0xAB04},
+    {"ThreeToOff", L"", 0x2, 0xAB05, IDC_RADIO3_DISABLE, 0xAB01},
+    {"ThreeToMains", L"", 0x2, 0xAB04, IDC_RADIO3_ENABLE_ONLY_AC, 0xAB05},
     {"ThreeUnchanged", L"", 0x2, 0xAB04, 0, 0xAB04},
-    {"TwoToOff", L"", 0x0, 0x305, 2000, 0x301},
-    {"TwoToOn", L"", 0x0, 0x301, 2001, 0x305},
+    {"TwoToOff", L"", 0x0, 0x305, IDC_RADIO2_DISABLE, 0x301},
+    {"TwoToOn", L"", 0x0, 0x301, IDC_RADIO2_ENABLE, 0x305},
     {"TwoUnchanged", L"", 0x0, 0x301, 0, 0x301},
-    {"TwoFromMode2ToOn", L"/w", 0x2, 0x304, 2001, 0x305},
-    {"TwoFromMode2ToOff", L"/w", 0x2, 0x304, 2000, 0x301},
+    {"TwoFromMode2ToOn", L"/w", 0x2, 0x304, IDC_RADIO2_ENABLE, 0x305},
+    {"TwoFromMode2ToOff", L"/w", 0x2, 0x304, IDC_RADIO2_DISABLE, 0x301},
 };
 
 class dialogChange : public dialogRun, public testing::WithParamInterface<ChangeCase> {};
@@ -258,9 +249,9 @@ void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
 
 const FailCase kFailCases[] = {
     // the driver refuses the new control word
-    {"WriteRefused", L"SetPowerkeepControl", 3002, 1},
+    {"WriteRefused", L"SetPowerkeepControl", IDC_RADIO3_ENABLE_AC_BATT, 1},
     // the driver cannot even be read: no mode shown, the change fails too
-    {"DriverUnreadable", L"GetPowerkeepControl", 3000, 0},
+    {"DriverUnreadable", L"GetPowerkeepControl", IDC_RADIO3_DISABLE, 0},
 };
 
 class dialogFailedChange : public dialogRun, public testing::WithParamInterface<FailCase> {};
@@ -311,8 +302,8 @@ class dialogLeave : public dialogRun, public testing::WithParamInterface<LeaveCa
 TEST_P(dialogLeave, WritesNothing) {
     driver_.Set(L"Control", 0x305);
     ASSERT_TRUE(Open(L""));
-    pktest::ClickNow(dlg_, 3002);
-    ASSERT_EQ(CheckedRadio(dlg_), 3002);
+    pktest::ClickNow(dlg_, IDC_RADIO3_ENABLE_AC_BATT);
+    ASSERT_EQ(CheckedRadio(dlg_), IDC_RADIO3_ENABLE_AC_BATT);
 
     switch (GetParam().how) {
     case Leave::kCancelButton:
@@ -323,7 +314,7 @@ TEST_P(dialogLeave, WritesNothing) {
         break;
     case Leave::kEnterOnRadio:
         // The click gave the radio the focus; Enter goes to the default button.
-        ASSERT_EQ(pktest::FocusedWindow(dlg_), GetDlgItem(dlg_, 3002));
+        ASSERT_EQ(pktest::FocusedWindow(dlg_), GetDlgItem(dlg_, IDC_RADIO3_ENABLE_AC_BATT));
         pktest::PressKey(dlg_, VK_RETURN);
         break;
     case Leave::kSystemMenuClose:
@@ -364,12 +355,12 @@ class dialogPreview : public dialogRun, public testing::WithParamInterface<Previ
 TEST_P(dialogPreview, ChangesNothingButReportsSuccess) {
     const PreviewCase& c = GetParam();
     ASSERT_TRUE(Open(c.tail));
-    EXPECT_EQ(GetDlgItem(dlg_, 3000) != nullptr, c.three);
+    EXPECT_EQ(GetDlgItem(dlg_, IDC_RADIO3_DISABLE) != nullptr, c.three);
     EXPECT_EQ(CheckedRadio(dlg_), 0);
-    EXPECT_FALSE(pktest::IsEnabled(dlg_, 1005));
+    EXPECT_FALSE(pktest::IsEnabled(dlg_, IDC_BUTTON_CHANGE));
 
     pktest::ClickNow(dlg_, RadiosOf(dlg_).front());
-    EXPECT_TRUE(pktest::IsEnabled(dlg_, 1005));
+    EXPECT_TRUE(pktest::IsEnabled(dlg_, IDC_BUTTON_CHANGE));
     HWND box = PressChange();
     ASSERT_TRUE(box);
     EXPECT_EQ(pktest::MessageBoxText(box), L"T:STR_MSG_FINISH_CHANGESETTING");
@@ -387,16 +378,16 @@ TEST_F(dialogRun, RadioIdsOfTheOtherLayoutAreIgnored) {
         const wchar_t* tail;
         int own, other;
     };
-    const IdCase kIds[] = {{L"/u", 3000, 2000}, {L"/v", 2001, 3001}};
+    const IdCase kIds[] = {{L"/u", IDC_RADIO3_DISABLE, IDC_RADIO2_DISABLE}, {L"/v", IDC_RADIO2_ENABLE, IDC_RADIO3_ENABLE_ONLY_AC}};
     for (const IdCase& c : kIds) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.tail)));
         ASSERT_TRUE(Open(c.tail));
         // Selected without a notification: only a command can enable Change.
         SendMessageW(GetDlgItem(dlg_, c.own), BM_SETCHECK, BST_CHECKED, 0);
         pktest::SendCommand(dlg_, c.other);
-        EXPECT_FALSE(pktest::IsEnabled(dlg_, 1005));
+        EXPECT_FALSE(pktest::IsEnabled(dlg_, IDC_BUTTON_CHANGE));
         pktest::SendCommand(dlg_, c.own);
-        EXPECT_TRUE(pktest::IsEnabled(dlg_, 1005));
+        EXPECT_TRUE(pktest::IsEnabled(dlg_, IDC_BUTTON_CHANGE));
         pktest::Click(dlg_, IDCANCEL);
         ExpectProgramEnds();
     }
@@ -407,11 +398,11 @@ TEST_F(dialogRun, WorksWithoutCatalogue) {
     driver_.Set(L"Control", 0x305);
     ASSERT_TRUE(Open(L"", L""));
     EXPECT_EQ(pktest::TextOf(dlg_), L"");
-    for (int id : {1001, 1002, 1003, 1004, 1005, IDCANCEL, 3000, 3001, 3002})
+    for (int id : {IDC_LBL_DESC, IDC_LBL_PORT, IDC_LBL_PORTHEAD, IDC_LBL_NO_AC_DESC, IDC_BUTTON_CHANGE, IDCANCEL, IDC_RADIO3_DISABLE, IDC_RADIO3_ENABLE_ONLY_AC, IDC_RADIO3_ENABLE_AC_BATT})
         EXPECT_EQ(pktest::ItemText(dlg_, id), L"") << "id " << id;
-    EXPECT_EQ(CheckedRadio(dlg_), 3001);
+    EXPECT_EQ(CheckedRadio(dlg_), IDC_RADIO3_ENABLE_ONLY_AC);
 
-    pktest::ClickNow(dlg_, 3000);
+    pktest::ClickNow(dlg_, IDC_RADIO3_DISABLE);
     HWND box = PressChange();
     ASSERT_TRUE(box);
     EXPECT_EQ(pktest::MessageBoxText(box), L"");
@@ -430,7 +421,7 @@ protected:
     // Chooses the About entry and returns the text of the box it opens,
     // after checking the box's title and closing it.
     std::wstring About() {
-        pktest::PostSysCommand(dlg_, 10000);
+        pktest::PostSysCommand(dlg_, IDM_ABOUT);
         HWND box = WaitForBox();
         EXPECT_TRUE(box) << "no version box";
         if (!box) return L"(no box)";
@@ -472,7 +463,7 @@ TEST_F(dialogVersionBox, ShowsTheInstalledVersion) {
     // The box leaves the dialog as it was.
     EXPECT_TRUE(IsWindowVisible(dlg_));
     EXPECT_EQ(CheckedRadio(dlg_), checked);
-    EXPECT_TRUE(pktest::IsEnabled(dlg_, 1005));
+    EXPECT_TRUE(pktest::IsEnabled(dlg_, IDC_BUTTON_CHANGE));
     pktest::Click(dlg_, IDCANCEL);
     ExpectProgramEnds();
     EXPECT_TRUE(Writes().empty());
@@ -495,9 +486,12 @@ TEST_F(dialogVersionBox, ReadsTheValueAnewEachTime) {
 // Only the exact command value opens the box; the one after it still does.
 TEST_F(dialogVersionBox, OtherSystemCommandsShowNothing) {
     ASSERT_TRUE(Open(L""));
-    for (WPARAM command : {WPARAM(10001), WPARAM(10002), WPARAM(10000 + 0x10000)}) {
-        pktest::PostSysCommand(dlg_, command);
-        EXPECT_FALSE(WaitForBox(kQuietMs)) << "command " << command;
+    for (WPARAM command : {WPARAM(IDM_ABOUT + 1), WPARAM(IDM_ABOUT + 2), WPARAM(IDM_ABOUT + 0x10000)}) {
+        // Sent: handled when this returns, and a box would be open by then.
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(dlg_, WM_SYSCOMMAND, command, 0, SMTO_ABORTIFHUNG, kWaitMs, &ignored);
+        EXPECT_TRUE(pktest::TopLevelWindows(prog_->Pid()) == std::vector<HWND>{dlg_})
+            << "command " << command;
     }
     EXPECT_EQ(About(), L"T:STR_MSG_VERSION ");
     pktest::Click(dlg_, IDCANCEL);
@@ -531,7 +525,7 @@ TEST_F(dialogVersionBox, LongTextsAreKeptAndALongVersionIsCut) {
     for (const CutCase& c : kCuts) {
         SCOPED_TRACE(c.name);
         key.SetString(L"Version", c.value);
-        pktest::PostSysCommand(dlg_, 10000);
+        pktest::PostSysCommand(dlg_, IDM_ABOUT);
         HWND box = WaitForBox();
         ASSERT_TRUE(box);
         EXPECT_EQ(pktest::MessageBoxText(box), lead + L" " + c.shown);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "LanguageUnderTest.h"
+#include "LayoutControls.h"
 #include "ProgramRun.h"
 #include "ShippedLangInstall.h"
 #include "SimDriverInstall.h"
@@ -25,21 +26,14 @@ struct Layout {
     DWORD info;  // capability word of the simulated driver: 0x2 gives three choices
     WORD templateId;
     int firstRadio;  // tells the layouts apart
-    std::vector<std::pair<int, const wchar_t*>> texts;  // control id, catalogue key
+    const pktest::ControlKeys* texts;
 };
 
 void PrintTo(const Layout& l, std::ostream* os) { *os << l.name; }
 
 const Layout kLayouts[] = {
-    {"Three", 0x2, 101, 3000,
-     {{1001, L"IDC_LBL_DESC"}, {1003, L"IDC_LBL_PORTHEAD"}, {1002, L"IDC_LBL_PORT"},
-      {3000, L"IDC_RADIO_DISABLE"}, {3001, L"IDC_RADIO_ENABLE_ONLY_AC"},
-      {3002, L"IDC_RADIO_ENABLE_AC_BATT"}, {1004, L"IDC_LBL_NO_AC_DESC"},
-      {1005, L"IDC_BUTTON_CHANGE"}, {IDCANCEL, L"IDCANCEL"}}},
-    {"Two", 0x0, 102, 2000,
-     {{1001, L"IDC_LBL_DESC"}, {1003, L"IDC_LBL_PORTHEAD"}, {1002, L"IDC_LBL_PORT"},
-      {2000, L"IDC_RADIO_DISABLE"}, {2001, L"IDC_RADIO_ENABLE"}, {1005, L"IDC_BUTTON_CHANGE"},
-      {IDCANCEL, L"IDCANCEL"}}},
+    {"Three", 0x2, IDD_MAINDLG_THREE, IDC_RADIO3_DISABLE, &pktest::ThreeChoiceTexts()},
+    {"Two", 0x0, IDD_MAINDLG_TWO, IDC_RADIO2_DISABLE, &pktest::TwoChoiceTexts()},
 };
 
 // The program installed with every shipped catalogue and started under the
@@ -71,7 +65,7 @@ protected:
 
     std::vector<int> TextIds() const {
         std::vector<int> ids;
-        for (const auto& t : GetParam().texts) ids.push_back(t.first);
+        for (const auto& t : *GetParam().texts) ids.push_back(t.first);
         return ids;
     }
 
@@ -85,7 +79,7 @@ TEST_P(languageDialog, ShowsTheTextsOfTheSystemLanguage) {
     const std::wstring caption = CatalogueText(L"IDD_MAINDLG");
     EXPECT_FALSE(caption.empty());
     EXPECT_EQ(pktest::TextOf(dlg_), caption);
-    for (const auto& t : GetParam().texts) {
+    for (const auto& t : *GetParam().texts) {
         const std::wstring expected = CatalogueText(t.second);
         EXPECT_FALSE(expected.empty()) << testing::PrintToString(std::wstring(t.second));
         EXPECT_EQ(pktest::ItemText(dlg_, t.first), expected)
@@ -104,7 +98,7 @@ TEST_P(languageDialog, EveryTextFitsItsControl) {
     // Equal sizes in both dialogs show that the running one has the metrics
     // of the font measured with here.
     std::vector<int> ids = TextIds();
-    ids.push_back(1007);
+    ids.push_back(IDC_ICON_PORT);
     for (int id : ids) {
         RECT there = {}, here = {};
         GetClientRect(GetDlgItem(dlg_, id), &there);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "LanguageUnderTest.h"
+#include "ShippedLangInstall.h"
 #include "StartMenuFixture.h"
 
 namespace {
@@ -76,7 +77,7 @@ TEST_F(languageStartMenu, ShippedEntriesGetTheLanguagesNamesAndBack) {
     Create(dir, own);
     ASSERT_EQ(List(dir), base);
 
-    const std::string install = mgtest::Narrow(pkcat::LangDir());
+    const std::string install = mgtest::Narrow(pktest::ShippedLangDir());
     EXPECT_EQ(Call(translate_, install, "PWKMSG.ini"), 1);
     EXPECT_EQ(List(dir), local);
     EXPECT_EQ(Call(restore_, install, "PWKMSG.ini"), 1);

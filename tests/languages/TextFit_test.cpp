@@ -12,6 +12,7 @@
 #include "TemplateDialog.h"
 #include "TextFit.h"
 #include "UiProbe.h"
+#include "resource.h"
 
 namespace {
 
@@ -33,13 +34,13 @@ struct FitCase {
 
 TEST(textFit, FlagsWhatAControlWouldClip) {
     const FitCase kCases[] = {
-        {1001, L"IDC_LBL_DESC", Lines(2), true, L""},
-        {1002, L"IDC_LBL_PORT", std::wstring(80, L'W'), false, L""},  // one word, too wide
-        {3000, L"IDC_RADIO_DISABLE", L"Off\\r\\nUSB devices are charged only while on.", true, L""},
-        {3001, L"IDC_RADIO_ENABLE_ONLY_AC", Lines(4), false, L""},  // three lines of room
-        {3002, L"IDC_RADIO_ENABLE_AC_BATT", L"\x5145\x96FB & more", true, L"\x5145\x96FB"},
-        {1004, L"IDC_LBL_NO_AC_DESC", Lines(5), false, L""},  // four lines of room
-        {1005, L"IDC_BUTTON_CHANGE", L"&Change" + std::wstring(60, L'!'), false, L""},
+        {IDC_LBL_DESC, L"IDC_LBL_DESC", Lines(2), true, L""},
+        {IDC_LBL_PORT, L"IDC_LBL_PORT", std::wstring(80, L'W'), false, L""},  // one word, too wide
+        {IDC_RADIO3_DISABLE, L"IDC_RADIO_DISABLE", L"Off\\r\\nUSB devices are charged only while on.", true, L""},
+        {IDC_RADIO3_ENABLE_ONLY_AC, L"IDC_RADIO_ENABLE_ONLY_AC", Lines(4), false, L""},  // three lines of room
+        {IDC_RADIO3_ENABLE_AC_BATT, L"IDC_RADIO_ENABLE_AC_BATT", L"\x5145\x96FB & more", true, L"\x5145\x96FB"},
+        {IDC_LBL_NO_AC_DESC, L"IDC_LBL_NO_AC_DESC", Lines(5), false, L""},  // four lines of room
+        {IDC_BUTTON_CHANGE, L"IDC_BUTTON_CHANGE", L"&Change" + std::wstring(60, L'!'), false, L""},
         {IDCANCEL, L"IDCANCEL", L"&Close", true, L""},
         {0, L"IDD_MAINDLG", L"Settings " + std::wstring(40, L'W'), false, L""},
     };
@@ -52,7 +53,7 @@ TEST(textFit, FlagsWhatAControlWouldClip) {
     ASSERT_TRUE(prog.Start(L""));
     HWND dlg = pktest::WaitForWindow(prog.Pid(), kWaitMs);
     ASSERT_TRUE(dlg);
-    pktest::TemplateDialog own(101);
+    pktest::TemplateDialog own(IDD_MAINDLG_THREE);
     LOGFONTW font = {};
     ASSERT_TRUE(own.Font(&font));
 

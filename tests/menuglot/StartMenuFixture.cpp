@@ -2,6 +2,8 @@
 
 #include <shlobj.h>
 
+#include "LanguageKey.h"
+
 namespace mgtest {
 
 std::wstring Wide(const std::string& ansi) {
@@ -82,11 +84,7 @@ void StartMenuTest::Catalogue(const std::string& folder, const std::string& line
     pktest::WriteBytesFile(Wide(install_ + folder + "\\" + fileName), "[SMLocalize]\r\n" + lines);
 }
 
-std::string StartMenuTest::LangKey() {
-    char key[16];
-    wsprintfA(key, "0x%04x", GetSystemDefaultLangID());
-    return key;
-}
+std::string StartMenuTest::LangKey() { return pktest::LanguageKeyA(); }
 
 void StartMenuTest::Make(const std::vector<std::string>& names, const std::string& folder) {
     std::string dir = folder.empty() ? appDir_ : folder;

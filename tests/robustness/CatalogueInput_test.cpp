@@ -6,28 +6,24 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "CatalogueMessage.h"
 #include "FindCatalogue.h"
 #include "InputFiles.h"
+#include "LanguageKey.h"
 #include "ProgramRun.h"
 #include "SimDriverInstall.h"
 #include "TestFiles.h"
 #include "TextMgr.h"
 #include "UiProbe.h"
+#include "UserThread.h"
+#include "resource.h"
 
 namespace {
 
 using robust::Digits;
 using robust::Utf16;
-
-std::wstring LangKey() {
-    wchar_t key[16];
-    wsprintfW(key, L"0x%04x", GetSystemDefaultLangID());
-    return key;
-}
 
 std::string Narrow(const std::wstring& ascii) { return std::string(ascii.begin(), ascii.end()); }
 
@@ -104,21 +100,12 @@ TEST(robustCatalogueFile, MessageBoxWithTenThousandCharacterTexts) {
     pktest::WriteBytesFile(catalogue, Utf16(L"[MAIN]\r\nSTR_MSG_TITLE=" + Digits(10000) +
                                             L"\r\nLONG=" + std::wstring(10000, L'm') + L"\r\n"));
     g_pTextMgr = new CTextMgr(catalogue.c_str(), L"MAIN");
-    std::wstring title = L"(no box)";
-    std::wstring text;
-    std::thread user([&] {
-        HWND box = pktest::WaitForWindow(GetCurrentProcessId(), 10000);
-        if (!box) return;
-        title = pktest::TextOf(box);
-        text = pktest::MessageBoxText(box);
-        pktest::Click(box, IDOK);
-    });
-    ShowCatalogueMessage(nullptr, L"LONG");
-    user.join();
+    auto boxes = pktest::PressOkOnEveryBox([] { ShowCatalogueMessage(nullptr, L"LONG"); });
     delete g_pTextMgr;
     g_pTextMgr = nullptr;
-    EXPECT_EQ(title, Digits(511));
-    EXPECT_EQ(text, std::wstring(511, L'm'));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, Digits(511));
+    EXPECT_EQ(boxes[0].text, std::wstring(511, L'm'));
 }
 
 // ------------------------------------------------------------ language map
@@ -172,10 +159,10 @@ protected:
 };
 
 TEST_F(robustLanguageMap, BadMapsFallBackOrFindNothing) {
-    const std::string lang = Narrow(LangKey());
+    const std::string lang = Narrow(pktest::LanguageKey());
     const std::string defaultLine = "Default=English\r\n";
     auto withFolder = [&](const std::wstring& folder) {
-        return Utf16(L"[Folder]\r\n" + LangKey() + L"=" + folder + L"\r\nDefault=English\r\n");
+        return Utf16(L"[Folder]\r\n" + pktest::LanguageKey() + L"=" + folder + L"\r\nDefault=English\r\n");
     };
     const std::wstring english = L"English\\PWKMSG.ini";
     const std::wstring mine = L"Mine\\PWKMSG.ini";
@@ -219,7 +206,7 @@ TEST_F(robustLanguageMap, CandidatePathAtTheLimit) {
         // What the cut path would name.
         pktest::WriteBytesFile(dir_ / (folder + L"\\PWKMSG.in"), Utf16(L"[MAIN]\r\nK=Cut\r\n"));
         pktest::WriteBytesFile(dir_ / L"Language.ini",
-                               Utf16(L"[Folder]\r\n" + LangKey() + L"=" + folder + L"\r\nDefault=English\r\n"));
+                               Utf16(L"[Folder]\r\n" + pktest::LanguageKey() + L"=" + folder + L"\r\nDefault=English\r\n"));
         EXPECT_EQ(Find(), extra == 0 ? folder + L"\\PWKMSG.ini" : L"English\\PWKMSG.ini");
     }
 }
@@ -262,7 +249,7 @@ TEST_P(robustCatalogueRun, DialogOpensAndLeavingWritesNothing) {
     HWND dlg = pktest::WaitForWindow(prog.Pid(), 30000);
     ASSERT_TRUE(dlg) << "no dialog";
     EXPECT_EQ(pktest::TextOf(dlg), c.caption ? std::wstring(c.caption) : Digits(511));
-    EXPECT_TRUE(pktest::IsChecked(dlg, 3001)) << "the current setting is not shown";
+    EXPECT_TRUE(pktest::IsChecked(dlg, IDC_RADIO3_ENABLE_ONLY_AC)) << "the current setting is not shown";
     pktest::Click(dlg, IDCANCEL);
     EXPECT_EQ(prog.WaitExit(30000), 0u);
     EXPECT_EQ(drv.LogText().find("SetPowerkeepControl"), std::string::npos);

@@ -13,6 +13,7 @@
 #include "SimDriverInstall.h"
 #include "TestFiles.h"
 #include "UiProbe.h"
+#include "resource.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ TEST_P(robustNotADriver, StartupShowsTheDriverMessage) {
         HWND box = pktest::WaitForWindow(prog.Pid(), 15000);
         ASSERT_TRUE(box) << "no message";
         EXPECT_EQ(pktest::MessageBoxText(box), L"T:STR_MSG_ERR_POWERKEEP");
-        EXPECT_EQ(GetDlgItem(box, 3000), nullptr) << "the dialog opened";
+        EXPECT_EQ(GetDlgItem(box, IDC_RADIO3_DISABLE), nullptr) << "the dialog opened";
         pktest::Click(box, IDOK);
         EXPECT_EQ(prog.WaitExit(), 0u);
     }
@@ -163,12 +164,12 @@ TEST_P(robustDriverRun, OutcomeWithoutMessages) {
     if (c.dialog) {
         HWND dlg = pktest::WaitForWindow(prog.Pid(), 15000);
         ASSERT_TRUE(dlg);
-        ASSERT_NE(GetDlgItem(dlg, 3000), nullptr) << "not the three-choice dialog";
+        ASSERT_NE(GetDlgItem(dlg, IDC_RADIO3_DISABLE), nullptr) << "not the three-choice dialog";
         int checked = 0;
-        for (int id : {3000, 3001, 3002})
+        for (int id : {IDC_RADIO3_DISABLE, IDC_RADIO3_ENABLE_ONLY_AC, IDC_RADIO3_ENABLE_AC_BATT})
             if (pktest::IsChecked(dlg, id)) checked = id;
         EXPECT_EQ(checked, c.checked);
-        EXPECT_EQ(pktest::IsEnabled(dlg, 1005), c.checked != 0);
+        EXPECT_EQ(pktest::IsEnabled(dlg, IDC_BUTTON_CHANGE), c.checked != 0);
         pktest::Click(dlg, IDCANCEL);
     }
     // A message box would keep the program from ending.

@@ -9,46 +9,19 @@
 #include "ProgramRun.h"
 #include "SimDriverInstall.h"
 #include "UiProbe.h"
+#include "resource.h"
 
 namespace {
 
 const int kInstances = 20;
 const DWORD kWaitMs = 60000;
 
-// One started process of an installed program; ended and closed here.
-class Started {
-public:
-    Started() = default;
-    ~Started() {
-        if (pi_.hProcess) {
-            if (WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(pi_.hProcess, 99);
-            CloseHandle(pi_.hProcess);
-        }
-        if (pi_.hThread) CloseHandle(pi_.hThread);
-    }
-    Started(const Started&) = delete;
-    Started& operator=(const Started&) = delete;
+using Started = pktest::ProgramProcess;
 
-    bool Start(const std::wstring& dir, const std::wstring& tail) {
-        std::wstring exe = dir + L"PowerkeepMain.exe";
-        std::wstring cmd = L"\"" + exe + L"\" " + tail;
-        STARTUPINFOW si = {};
-        si.cb = sizeof(si);
-        return CreateProcessW(exe.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(),
-                              &si, &pi_) != FALSE;
-    }
-    bool Ended() const { return WaitForSingleObject(pi_.hProcess, 0) == WAIT_OBJECT_0; }
-    DWORD ExitCode(DWORD waitMs) const {
-        WaitForSingleObject(pi_.hProcess, waitMs);
-        DWORD code = STILL_ACTIVE;
-        GetExitCodeProcess(pi_.hProcess, &code);
-        return code;
-    }
-    DWORD Pid() const { return pi_.dwProcessId; }
-
-private:
-    PROCESS_INFORMATION pi_ = {};
-};
+// Starts the installed program with a tail.
+bool Start(Started& r, const pktest::InstalledProgram& prog, const std::wstring& tail) {
+    return r.Start(prog.ExePath(), L"\"" + prog.ExePath() + L"\" " + tail, prog.Dir());
+}
 
 // Splits the driver log into the runs that used it: each begins with "load"
 // and ends with "unload"; false when two runs' lines are interleaved.
@@ -71,7 +44,7 @@ TEST(robustLoad, TwentyInstancesShowOneDialog) {
     pktest::SimDriverInstall drv;
     pktest::InstalledProgram prog;
     std::vector<Started> runs(kInstances);
-    for (Started& r : runs) ASSERT_TRUE(r.Start(prog.Dir(), L""));
+    for (Started& r : runs) ASSERT_TRUE(Start(r, prog, L""));
 
     // All but the mutex holder end on their own.
     DWORD start = GetTickCount();
@@ -79,7 +52,7 @@ TEST(robustLoad, TwentyInstancesShowOneDialog) {
     do {
         alive.clear();
         for (const Started& r : runs)
-            if (!r.Ended()) alive.push_back(&r);
+            if (r.Running()) alive.push_back(&r);
         if (alive.size() <= 1) break;
         Sleep(50);
     } while (GetTickCount() - start < kWaitMs);
@@ -87,15 +60,15 @@ TEST(robustLoad, TwentyInstancesShowOneDialog) {
 
     HWND dlg = pktest::WaitForWindow(alive[0]->Pid(), kWaitMs);
     ASSERT_TRUE(dlg) << "the remaining instance shows no dialog";
-    EXPECT_NE(GetDlgItem(dlg, 3000), nullptr);
+    EXPECT_NE(GetDlgItem(dlg, IDC_RADIO3_DISABLE), nullptr);
     EXPECT_EQ(pktest::TopLevelWindows(alive[0]->Pid()).size(), 1u);
     for (const Started& r : runs) {
         if (&r == alive[0]) continue;
-        EXPECT_EQ(r.ExitCode(0), 0u) << "pid " << r.Pid();
+        EXPECT_EQ(r.WaitExit(0), 0u) << "pid " << r.Pid();
     }
 
     pktest::Click(dlg, IDCANCEL);
-    EXPECT_EQ(alive[0]->ExitCode(kWaitMs), 0u);
+    EXPECT_EQ(alive[0]->WaitExit(kWaitMs), 0u);
 
     // One probe and one read of the setting, both by the dialog's instance.
     std::vector<std::string> expected = kProbe;
@@ -110,8 +83,8 @@ TEST(robustLoad, TwentySilentInstancesTakeTurns) {
     pktest::SimDriverInstall drv;
     pktest::InstalledProgram prog;
     std::vector<Started> runs(kInstances);
-    for (Started& r : runs) ASSERT_TRUE(r.Start(prog.Dir(), L"/d"));
-    for (const Started& r : runs) EXPECT_EQ(r.ExitCode(kWaitMs), 0u) << "pid " << r.Pid();
+    for (Started& r : runs) ASSERT_TRUE(Start(r, prog, L"/d"));
+    for (const Started& r : runs) EXPECT_EQ(r.WaitExit(kWaitMs), 0u) << "pid " << r.Pid();
 
     std::vector<std::vector<std::string>> used;
     ASSERT_TRUE(WholeRuns(drv.Log(), &used)) << drv.LogText();

@@ -5,6 +5,7 @@
 #include "ProgramRun.h"
 #include "SimDriverInstall.h"
 #include "UiProbe.h"
+#include "resource.h"
 
 namespace {
 
@@ -72,8 +73,8 @@ TEST_P(Switches, ShowOrChangeAsTheTailSays) {
         HWND dlg = pktest::WaitForWindow(prog.Pid(), 15000);
         ASSERT_TRUE(dlg) << "no dialog";
         EXPECT_EQ(pktest::TextOf(dlg), L"T:IDD_MAINDLG");
-        bool three = GetDlgItem(dlg, 3000) != nullptr;
-        bool two = GetDlgItem(dlg, 2000) != nullptr;
+        bool three = GetDlgItem(dlg, IDC_RADIO3_DISABLE) != nullptr;
+        bool two = GetDlgItem(dlg, IDC_RADIO2_DISABLE) != nullptr;
         EXPECT_EQ(three, c.shown == Shown::kThreeChoice);
         EXPECT_EQ(two, c.shown == Shown::kTwoChoice);
         pktest::Click(dlg, IDCANCEL);

@@ -34,11 +34,10 @@ inline void ClickNow(HWND dlg, int id) {
     SendMessageTimeoutW(GetDlgItem(dlg, id), BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
 }
 
-// A WM_COMMAND with the id and BN_CLICKED, handled when this returns.
-inline void SendCommand(HWND dlg, int id) {
+// A WM_COMMAND with the id and a notification code, handled when this returns.
+inline void SendCommand(HWND dlg, int id, WORD code = BN_CLICKED) {
     DWORD_PTR ignored = 0;
-    SendMessageTimeoutW(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0, SMTO_ABORTIFHUNG, 5000,
-                        &ignored);
+    SendMessageTimeoutW(dlg, WM_COMMAND, MAKEWPARAM(id, code), 0, SMTO_ABORTIFHUNG, 5000, &ignored);
 }
 
 // A system-menu command, as choosing the item posts it.

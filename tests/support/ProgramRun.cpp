@@ -16,36 +16,26 @@ std::wstring KeyNamingCatalogue() {
     return body;
 }
 
-InstalledProgram::InstalledProgram(const std::wstring& catalogue) {
-    EXPECT_TRUE(CopyFileW((ExeDir() + L"PowerkeepMain.exe").c_str(),
-                          (dir_.Path() + L"PowerkeepMain.exe").c_str(), FALSE))
-        << "PowerkeepMain.exe is not built";
-    if (!catalogue.empty()) {
-        WriteUtf16File(dir_.Path() + L"Language.ini", L"[Folder]\r\nDefault=Lang\r\n");
-        WriteUtf16File(dir_.Path() + L"Lang\\PWKMSG.ini", catalogue);
-    }
-}
-
-InstalledProgram::~InstalledProgram() {
+ProgramProcess::~ProgramProcess() {
     Kill();
     if (pi_.hProcess) CloseHandle(pi_.hProcess);
     if (pi_.hThread) CloseHandle(pi_.hThread);
 }
 
-bool InstalledProgram::Start(const std::wstring& tail) {
-    std::wstring exe = dir_.Path() + L"PowerkeepMain.exe";
-    std::wstring cmd = L"\"" + exe + L"\" " + tail;
+bool ProgramProcess::Start(const std::wstring& exe, const std::wstring& commandLine,
+                           const std::wstring& dir) {
+    std::wstring cmd = commandLine;
     STARTUPINFOW si = {};
     si.cb = sizeof(si);
-    return CreateProcessW(exe.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr,
-                          dir_.Path().c_str(), &si, &pi_) != FALSE;
+    return CreateProcessW(exe.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(),
+                          &si, &pi_) != FALSE;
 }
 
-bool InstalledProgram::Running() const {
+bool ProgramProcess::Running() const {
     return pi_.hProcess && WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT;
 }
 
-DWORD InstalledProgram::WaitExit(DWORD timeoutMs) {
+DWORD ProgramProcess::WaitExit(DWORD timeoutMs) const {
     if (!pi_.hProcess) return STILL_ACTIVE;
     WaitForSingleObject(pi_.hProcess, timeoutMs);
     DWORD code = STILL_ACTIVE;
@@ -53,11 +43,28 @@ DWORD InstalledProgram::WaitExit(DWORD timeoutMs) {
     return code;
 }
 
-void InstalledProgram::Kill() {
+void ProgramProcess::Kill() {
     if (Running()) {
         TerminateProcess(pi_.hProcess, 99);
         WaitForSingleObject(pi_.hProcess, 5000);
     }
+}
+
+InstalledProgram::InstalledProgram(const std::wstring& catalogue, const wchar_t* tag) : dir_(tag) {
+    EXPECT_TRUE(CopyFileW((ExeDir() + L"PowerkeepMain.exe").c_str(), ExePath().c_str(), FALSE))
+        << "PowerkeepMain.exe is not built";
+    if (!catalogue.empty()) {
+        WriteUtf16File(dir_.Path() + L"Language.ini", L"[Folder]\r\nDefault=Lang\r\n");
+        WriteUtf16File(dir_.Path() + L"Lang\\PWKMSG.ini", catalogue);
+    }
+}
+
+bool InstalledProgram::Start(const std::wstring& tail) {
+    return StartWithCommandLine(L"\"" + ExePath() + L"\" " + tail);
+}
+
+bool InstalledProgram::StartWithCommandLine(const std::wstring& commandLine) {
+    return process_.Start(ExePath(), commandLine, dir_.Path());
 }
 
 }  // namespace pktest

@@ -12,30 +12,50 @@ namespace pktest {
 // so a test can tell which key a text came from; line breaks where asked.
 std::wstring KeyNamingCatalogue();
 
+// One started process; ended if it still runs, and closed, when it goes away.
+class ProgramProcess {
+public:
+    ProgramProcess() = default;
+    ~ProgramProcess();
+    ProgramProcess(const ProgramProcess&) = delete;
+    ProgramProcess& operator=(const ProgramProcess&) = delete;
+
+    // Starts exe with commandLine as its whole command line, in folder dir.
+    bool Start(const std::wstring& exe, const std::wstring& commandLine, const std::wstring& dir);
+    DWORD Pid() const { return pi_.dwProcessId; }
+    bool Running() const;
+    // Waits for the end; the exit code, or STILL_ACTIVE on time-out.
+    DWORD WaitExit(DWORD timeoutMs = 15000) const;
+    void Kill();
+
+private:
+    PROCESS_INFORMATION pi_ = {};
+};
+
 class InstalledProgram {
 public:
-    // Copies bin\PowerkeepMain.exe into a fresh folder. With a catalogue
-    // body (the text of PWKMSG.ini), also writes Language.ini mapping
-    // Default to the folder "Lang" and the catalogue into it.
-    explicit InstalledProgram(const std::wstring& catalogue = KeyNamingCatalogue());
-    ~InstalledProgram();  // ends the process if it still runs
+    // Copies bin\PowerkeepMain.exe into a fresh folder (named after tag). With
+    // a catalogue body (the text of PWKMSG.ini), also writes Language.ini
+    // mapping Default to the folder "Lang" and the catalogue into it.
+    explicit InstalledProgram(const std::wstring& catalogue = KeyNamingCatalogue(),
+                              const wchar_t* tag = L"prog");
     InstalledProgram(const InstalledProgram&) = delete;
     InstalledProgram& operator=(const InstalledProgram&) = delete;
 
     const std::wstring& Dir() const { return dir_.Path(); }
+    std::wstring ExePath() const { return dir_.Path() + L"PowerkeepMain.exe"; }
 
-    // Starts the program with the tail as its command line after the name.
+    // Starts the program with the tail after its quoted name.
     bool Start(const std::wstring& tail);
-    DWORD Pid() const { return pi_.dwProcessId; }
-    HANDLE Process() const { return pi_.hProcess; }
-    bool Running() const;
-    // Waits for the end; the exit code, or STILL_ACTIVE on time-out.
-    DWORD WaitExit(DWORD timeoutMs = 15000);
-    void Kill();
+    // Starts it with a command line of the test's own making.
+    bool StartWithCommandLine(const std::wstring& commandLine);
+    DWORD Pid() const { return process_.Pid(); }
+    bool Running() const { return process_.Running(); }
+    DWORD WaitExit(DWORD timeoutMs = 15000) const { return process_.WaitExit(timeoutMs); }
 
 private:
-    ScratchDir dir_{L"prog"};
-    PROCESS_INFORMATION pi_ = {};
+    ScratchDir dir_;
+    ProgramProcess process_;
 };
 
 }  // namespace pktest

@@ -1,36 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 
 #include "CatalogueMessage.h"
 #include "TestFiles.h"
 #include "TextMgr.h"
-#include "UiProbe.h"
+#include "UserThread.h"
 
 namespace {
 
-struct Seen {
-    std::wstring title;
-    std::wstring text;
-    bool found = false;
-};
-
-// Shows the message on this thread while another thread reads the box and
-// presses OK, as a user would.
-Seen ShowAndRead(const wchar_t* key, BOOL* result) {
-    Seen seen;
-    std::thread user([&seen] {
-        HWND box = pktest::WaitForWindow(GetCurrentProcessId(), 10000);
-        if (!box) return;
-        seen.found = true;
-        seen.title = pktest::TextOf(box);
-        seen.text = pktest::MessageBoxText(box);
-        pktest::Click(box, IDOK);
-    });
-    *result = ShowCatalogueMessage(nullptr, key);
-    user.join();
-    return seen;
+// Shows the message on this thread while the user reads the box and
+// presses OK.
+pktest::SeenBox ShowAndRead(const wchar_t* key, BOOL* result) {
+    auto boxes = pktest::PressOkOnEveryBox([&] { *result = ShowCatalogueMessage(nullptr, key); });
+    EXPECT_EQ(boxes.size(), 1u);
+    return boxes.empty() ? pktest::SeenBox{L"(no box)", L"(no box)", nullptr} : boxes.front();
 }
 
 class CatalogueMessageTest : public testing::Test {
@@ -48,8 +32,7 @@ TEST_F(CatalogueMessageTest, TitleAndTextComeFromTheCatalogue) {
                                     L"STR_MSG_ERR_POWERKEEP=First line\\r\\nSecond line\r\n");
     g_pTextMgr = new CTextMgr(catalog.c_str(), L"MAIN");
     BOOL result = FALSE;
-    Seen seen = ShowAndRead(L"STR_MSG_ERR_POWERKEEP", &result);
-    ASSERT_TRUE(seen.found) << "no message box appeared";
+    pktest::SeenBox seen = ShowAndRead(L"STR_MSG_ERR_POWERKEEP", &result);
     EXPECT_EQ(seen.title, L"Powerkeep");
     EXPECT_EQ(seen.text, L"First line\r\nSecond line");
     EXPECT_TRUE(result);
@@ -63,8 +46,7 @@ TEST_F(CatalogueMessageTest, LongTextsArriveWhole) {
                                         L"\r\n");
     g_pTextMgr = new CTextMgr(catalog.c_str(), L"MAIN");
     BOOL result = FALSE;
-    Seen seen = ShowAndRead(L"LONG", &result);
-    ASSERT_TRUE(seen.found);
+    pktest::SeenBox seen = ShowAndRead(L"LONG", &result);
     EXPECT_EQ(seen.title, title);
     EXPECT_EQ(seen.text, text);
 }
@@ -72,8 +54,7 @@ TEST_F(CatalogueMessageTest, LongTextsArriveWhole) {
 TEST_F(CatalogueMessageTest, WithoutCatalogueTitleAndTextAreEmpty) {
     g_pTextMgr = new CTextMgr(L"", L"MAIN");
     BOOL result = FALSE;
-    Seen seen = ShowAndRead(L"STR_MSG_NEED_ADMIN", &result);
-    ASSERT_TRUE(seen.found);
+    pktest::SeenBox seen = ShowAndRead(L"STR_MSG_NEED_ADMIN", &result);
     EXPECT_EQ(seen.title, L"");
     EXPECT_EQ(seen.text, L"");
 }

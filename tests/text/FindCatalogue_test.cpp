@@ -3,15 +3,10 @@
 #include <string>
 
 #include "FindCatalogue.h"
+#include "LanguageKey.h"
 #include "TestFiles.h"
 
 namespace {
-
-std::wstring LangKey() {
-    wchar_t key[16];
-    wsprintfW(key, L"0x%04x", GetSystemDefaultLangID());
-    return key;
-}
 
 class FindCatalogueTest : public testing::Test {
 protected:
@@ -33,21 +28,21 @@ protected:
 };
 
 TEST_F(FindCatalogueTest, LanguageFolderIsPreferredOverDefault) {
-    Map(LangKey() + L"=Mine\r\nDefault=English\r\n");
+    Map(pktest::LanguageKey() + L"=Mine\r\nDefault=English\r\n");
     Catalog(L"Mine");
     Catalog(L"English");
     EXPECT_EQ(Find(), dir_ / L"Mine\\PWKMSG.ini");
 }
 
 TEST_F(FindCatalogueTest, DefaultWhenTheLanguageFolderLacksTheCatalogue) {
-    Map(LangKey() + L"=Mine\r\nDefault=English\r\n");
+    Map(pktest::LanguageKey() + L"=Mine\r\nDefault=English\r\n");
     pktest::MakeDirs(dir_ / L"Mine");
     Catalog(L"English");
     EXPECT_EQ(Find(), dir_ / L"English\\PWKMSG.ini");
 }
 
 TEST_F(FindCatalogueTest, DirectoryNamedLikeTheCatalogueIsRefused) {
-    Map(LangKey() + L"=Mine\r\nDefault=English\r\n");
+    Map(pktest::LanguageKey() + L"=Mine\r\nDefault=English\r\n");
     pktest::MakeDirs(dir_ / L"Mine\\PWKMSG.ini");
     Catalog(L"English");
     EXPECT_EQ(Find(), dir_ / L"English\\PWKMSG.ini");
@@ -57,7 +52,7 @@ TEST_F(FindCatalogueTest, DefaultWhenTheLanguageHasNoKeyOrAnEmptyValue) {
     Catalog(L"English");
     Map(L"0x0001=Other\r\nDefault=English\r\n");
     EXPECT_EQ(Find(), dir_ / L"English\\PWKMSG.ini");
-    Map(LangKey() + L"=\r\nDefault=English\r\n");
+    Map(pktest::LanguageKey() + L"=\r\nDefault=English\r\n");
     EXPECT_EQ(Find(), dir_ / L"English\\PWKMSG.ini");
 }
 
@@ -65,7 +60,7 @@ TEST_F(FindCatalogueTest, NothingFound) {
     EXPECT_EQ(Find(), L"(none)");  // no Language.ini at all
     Map(L"Default=\r\n");
     EXPECT_EQ(Find(), L"(none)");
-    Map(LangKey() + L"=Mine\r\n");  // folder without catalogue, no Default
+    Map(pktest::LanguageKey() + L"=Mine\r\n");  // folder without catalogue, no Default
     EXPECT_EQ(Find(), L"(none)");
     Map(L"Default=Nowhere\r\n");
     EXPECT_EQ(Find(), L"(none)");
@@ -73,7 +68,7 @@ TEST_F(FindCatalogueTest, NothingFound) {
 
 TEST_F(FindCatalogueTest, CandidateLongerThanAPathIsRefusedNotCut) {
     std::wstring deep(250, L'd');
-    Map(LangKey() + L"=" + deep + L"\r\nDefault=English\r\n");
+    Map(pktest::LanguageKey() + L"=" + deep + L"\r\nDefault=English\r\n");
     Catalog(L"English");
     EXPECT_EQ(Find(), dir_ / L"English\\PWKMSG.ini");
 }
