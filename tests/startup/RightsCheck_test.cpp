@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "ChargeMode.h"
 #include "RightsCheck.h"
@@ -9,52 +9,63 @@
 #include "Startup.h"
 #include "StartupHooks.h"
 #include "TextMgr.h"
-#include "UiProbe.h"
+#include "UserThread.h"
 
 namespace {
 
 // Privilege adjustment as a token without the privilege, or a failing call.
+// The previous state it hands back differs from the new state asked for, so
+// that a restore with the wrong record shows.
 struct FakeAdjust {
     static BOOL result;
     static DWORD error;
     static int calls;
-    static DWORD restoreLength;
+    static const DWORD kPreviousAttributes = 0;
+    static const DWORD kPreviousLuid = 0x5EC;
+    struct Call {
+        TOKEN_PRIVILEGES state;
+        DWORD length;
+        bool previous;
+        bool returned;
+    };
+    static std::vector<Call> seen;
     static BOOL WINAPI Adjust(HANDLE, BOOL, PTOKEN_PRIVILEGES state, DWORD length,
                               PTOKEN_PRIVILEGES previous, PDWORD returned) {
         ++calls;
-        if (calls == 2) restoreLength = length;
-        if (previous) *previous = *state;
+        seen.push_back({*state, length, previous != nullptr, returned != nullptr});
+        if (previous) {
+            *previous = *state;
+            previous->Privileges[0].Attributes = kPreviousAttributes;
+            previous->Privileges[0].Luid.LowPart = kPreviousLuid;
+        }
         if (returned) *returned = sizeof(TOKEN_PRIVILEGES);
         SetLastError(error);
         return result;
+    }
+    static void Reset(BOOL r, DWORD e) {
+        result = r;
+        error = e;
+        calls = 0;
+        seen.clear();
     }
 };
 BOOL FakeAdjust::result;
 DWORD FakeAdjust::error;
 int FakeAdjust::calls;
-DWORD FakeAdjust::restoreLength;
+std::vector<FakeAdjust::Call> FakeAdjust::seen;
 
-BOOL WINAPI OldPlatform(LPOSVERSIONINFOW v) {
-    v->dwMajorVersion = 5;
+template <DWORD Major>
+BOOL WINAPI PlatformOf(LPOSVERSIONINFOW v) {
+    v->dwMajorVersion = Major;
     v->dwMinorVersion = 1;
     return TRUE;
 }
 BOOL WINAPI FailingVersionQuery(LPOSVERSIONINFOW) { return FALSE; }
 
-// Runs fn on this thread while another one waits for a message box of this
-// process, reads it and presses OK. The box's text, or "(no box)".
-template <typename Fn>
-std::wstring WithMessageBox(Fn fn, DWORD waitMs = 5000) {
-    std::wstring seen = L"(no box)";
-    std::thread user([&seen, waitMs] {
-        HWND box = pktest::WaitForWindow(GetCurrentProcessId(), waitMs);
-        if (!box) return;
-        seen = pktest::MessageBoxText(box);
-        pktest::Click(box, IDOK);
-    });
-    fn();
-    user.join();
-    return seen;
+std::vector<std::wstring> TextsOf(const std::vector<pktest::SeenBox>& boxes) {
+    std::vector<std::wstring> texts;
+    for (const pktest::SeenBox& b : boxes) texts.push_back(b.text);
+    return texts;
 }
 
 class RightsCheckTest : public testing::Test {
@@ -63,8 +74,6 @@ protected:
     pktest::ScratchDir dir_{L"rights"};
     void SetUp() override {
         g_startupHooks.adjustTokenPrivileges = FakeAdjust::Adjust;
-        FakeAdjust::calls = 0;
-        FakeAdjust::restoreLength = 99;
         std::wstring catalog = dir_ / L"PWKMSG.ini";
         pktest::WriteUtf16File(catalog, L"[MAIN]\r\nSTR_MSG_NEED_ADMIN=need admin\r\n");
         g_pTextMgr = new CTextMgr(catalog.c_str(), L"MAIN");
@@ -80,64 +89,100 @@ TEST_F(RightsCheckTest, MissingPrivilegeShowsTheMessage) {
     struct Case { BOOL result; DWORD error; };
     const Case cases[] = {{TRUE, ERROR_NOT_ALL_ASSIGNED}, {FALSE, ERROR_ACCESS_DENIED}};
     for (const Case& c : cases) {
-        FakeAdjust::result = c.result;
-        FakeAdjust::error = c.error;
-        FakeAdjust::calls = 0;
+        FakeAdjust::Reset(c.result, c.error);
         bool granted = true;
-        EXPECT_EQ(WithMessageBox([&] { granted = CheckAdminRights(); }), L"need admin");
+        auto boxes = pktest::PressOkOnEveryBox([&] { granted = CheckAdminRights(); });
+        EXPECT_EQ(TextsOf(boxes), std::vector<std::wstring>{L"need admin"});
         EXPECT_FALSE(granted);
         EXPECT_EQ(FakeAdjust::calls, 1) << "nothing to restore after a failure";
     }
 }
 
+// The second adjustment hands back exactly the previous state the first one
+// received, and asks for nothing back itself.
 TEST_F(RightsCheckTest, GrantedPrivilegeIsRestoredAtOnce) {
-    FakeAdjust::result = TRUE;
-    FakeAdjust::error = ERROR_SUCCESS;
+    FakeAdjust::Reset(TRUE, ERROR_SUCCESS);
     bool granted = false;
-    EXPECT_EQ(WithMessageBox([&] { granted = CheckAdminRights(); }, 1500), L"(no box)");
+    EXPECT_TRUE(pktest::PressOkOnEveryBox([&] { granted = CheckAdminRights(); }).empty());
     EXPECT_TRUE(granted);
-    EXPECT_EQ(FakeAdjust::calls, 2);
-    EXPECT_EQ(FakeAdjust::restoreLength, 0u);
+    ASSERT_EQ(FakeAdjust::seen.size(), 2u);
+    const FakeAdjust::Call& enable = FakeAdjust::seen[0];
+    EXPECT_EQ(enable.state.PrivilegeCount, 1u);
+    EXPECT_EQ(enable.state.Privileges[0].Attributes, DWORD(SE_PRIVILEGE_ENABLED));
+    EXPECT_EQ(enable.length, sizeof(TOKEN_PRIVILEGES));
+    EXPECT_TRUE(enable.previous && enable.returned);
+
+    const FakeAdjust::Call& restore = FakeAdjust::seen[1];
+    EXPECT_EQ(restore.state.PrivilegeCount, 1u);
+    EXPECT_EQ(restore.state.Privileges[0].Attributes, FakeAdjust::kPreviousAttributes);
+    EXPECT_EQ(restore.state.Privileges[0].Luid.LowPart, FakeAdjust::kPreviousLuid);
+    EXPECT_EQ(restore.length, 0u);
+    EXPECT_FALSE(restore.previous);
+    EXPECT_FALSE(restore.returned);
 }
 
 TEST(PlatformVersion, FailedQueryGivesZero) {
     StartupHooks saved = g_startupHooks;
     g_startupHooks.getVersionEx = FailingVersionQuery;
     EXPECT_EQ(PlatformMajorVersion(), 0u);
-    g_startupHooks.getVersionEx = OldPlatform;
+    g_startupHooks.getVersionEx = PlatformOf<5>;
     EXPECT_EQ(PlatformMajorVersion(), 5u);
     g_startupHooks = saved;
-    EXPECT_GE(PlatformMajorVersion(), 6u);
 }
 
-// The whole start-up on an old platform whose user lacks the privilege: the
-// message, then the end; the driver is never loaded and nothing is written.
-TEST(OldPlatformStartup, RightsMissingEndsBeforeTheDriver) {
+// The whole start-up, for a user who lacks the privilege: the rights check
+// runs below version 6 and where the version query fails, and there it ends
+// the run with its message before the driver; elsewhere it never runs.
+TEST(PlatformStartup, RightsAreCheckedOnlyBelowVersion6) {
+    struct Case {
+        const char* name;
+        BOOL(WINAPI* version)(LPOSVERSIONINFOW);
+        bool checked;
+    };
+    const Case kCases[] = {
+        {"version 5", PlatformOf<5>, true},
+        {"failed version query", FailingVersionQuery, true},
+        {"version 6", PlatformOf<6>, false},
+        {"version 10", PlatformOf<10>, false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        pktest::SimDriverInstall drv;
+        StartupHooks saved = g_startupHooks;
+        g_startupHooks.getVersionEx = c.version;
+        g_startupHooks.adjustTokenPrivileges = FakeAdjust::Adjust;
+        FakeAdjust::Reset(TRUE, ERROR_NOT_ALL_ASSIGNED);
+        int rc = -1;
+        auto boxes = pktest::PressOkOnEveryBox(
+            [&] { rc = RunPowerkeep(GetModuleHandleW(nullptr), L"/d"); });
+        g_startupHooks = saved;
+        EXPECT_EQ(rc, 0);
+        EXPECT_EQ(g_pTextMgr, nullptr);
+        EXPECT_EQ(FakeAdjust::calls, c.checked ? 1 : 0);
+        if (c.checked) {
+            // No catalogue beside the test program: the box comes with empty texts.
+            EXPECT_EQ(TextsOf(boxes), std::vector<std::wstring>{L""});
+            EXPECT_EQ(drv.LogText(), "");
+            EXPECT_EQ(drv.Control(), 0x305u);
+        } else {
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_EQ(drv.Control(), 0x301u);
+        }
+    }
+}
+
+TEST(PlatformStartup, GrantedRightsGoOnToTheDriver) {
     pktest::SimDriverInstall drv;
     StartupHooks saved = g_startupHooks;
-    g_startupHooks.getVersionEx = OldPlatform;
+    g_startupHooks.getVersionEx = PlatformOf<5>;
     g_startupHooks.adjustTokenPrivileges = FakeAdjust::Adjust;
-    FakeAdjust::result = TRUE;
-    FakeAdjust::error = ERROR_NOT_ALL_ASSIGNED;
+    FakeAdjust::Reset(TRUE, ERROR_SUCCESS);
     int rc = -1;
-    // No catalogue beside the test program: the box comes with empty texts.
-    EXPECT_EQ(WithMessageBox([&] { rc = RunPowerkeep(GetModuleHandleW(nullptr), L"/e"); }), L"");
+    EXPECT_TRUE(pktest::PressOkOnEveryBox(
+                    [&] { rc = RunPowerkeep(GetModuleHandleW(nullptr), L"/d"); })
+                    .empty());
     g_startupHooks = saved;
     EXPECT_EQ(rc, 0);
-    EXPECT_EQ(drv.LogText(), "");
-    EXPECT_EQ(g_pTextMgr, nullptr);
-}
-
-TEST(OldPlatformStartup, GrantedRightsGoOnToTheDriver) {
-    pktest::SimDriverInstall drv;
-    StartupHooks saved = g_startupHooks;
-    g_startupHooks.getVersionEx = OldPlatform;
-    g_startupHooks.adjustTokenPrivileges = FakeAdjust::Adjust;
-    FakeAdjust::result = TRUE;
-    FakeAdjust::error = ERROR_SUCCESS;
-    FakeAdjust::calls = 0;
-    EXPECT_EQ(RunPowerkeep(GetModuleHandleW(nullptr), L"/d"), 0);
-    g_startupHooks = saved;
     EXPECT_EQ(FakeAdjust::calls, 2);
     EXPECT_EQ(drv.Control(), 0x301u);
 }
