@@ -43,6 +43,8 @@ const FailureCase kFailures[] = {
     {"version too old", [] { return DriverWith(L"Version", L"0x310"); }, L"T:STR_MSG_ERR_POWERKEEP"},
     {"version query fails", [] { return DriverWith(L"Fail", L"GetVersionInfo"); },
      L"T:STR_MSG_ERR_POWERKEEP"},
+    {"version not written", [] { return DriverWith(L"SkipVersionWrite", L"1"); },
+     L"T:STR_MSG_ERR_POWERKEEP"},
     {"capability query fails", [] { return DriverWith(L"Fail", L"GetPowerkeepInfo"); },
      L"T:STR_MSG_NOT_SUPPORT_POWERKEEP"},
 };
