@@ -55,7 +55,8 @@ protected:
 };
 
 // Each failure shows its message without owner, and neither the dialog nor
-// the silent action follows.
+// the silent action follows. A library that answered a call is freed before
+// the message shows.
 TEST_P(StartupFailure, ShowsItsMessageAndEnds) {
     for (const wchar_t* tail : {L"", L"/e"}) {
         auto drv = GetParam().install();
@@ -67,6 +68,8 @@ TEST_P(StartupFailure, ShowsItsMessageAndEnds) {
         EXPECT_EQ(pktest::MessageBoxText(box), GetParam().message);
         EXPECT_EQ(GetWindow(box, GW_OWNER), nullptr);
         EXPECT_FALSE(GetDlgItem(box, IDCANCEL)) << "OK only";
+        if (drv && drv->LogText().find("GetVersionInfo") != std::string::npos)
+            EXPECT_EQ(drv->Log().back(), "unload") << "the message shows while the library is loaded";
         pktest::Click(box, IDOK);
         EXPECT_EQ(prog.WaitExit(), 0u);
         if (drv) {
