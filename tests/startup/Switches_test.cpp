@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "ProgramRun.h"
@@ -91,6 +92,45 @@ TEST_P(Switches, ShowOrChangeAsTheTailSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Switches, testing::ValuesIn(kCases));
+
+// The switches are looked for only after the program's name, however the
+// name is written: quoted or not, and also when the name itself holds "/d"
+// or "/e" (a folder reached with forward slashes).
+TEST(CommandLineName, IsNotReadForSwitches) {
+    enum class Name { kQuoted, kPlain, kForwardSlashes };
+    struct NameCase {
+        const char* name;
+        Name form;
+        const wchar_t* tail;
+        DWORD written;  // 0: the dialog opens and nothing is written
+    };
+    const NameCase kCases[] = {
+        {"quoted", Name::kQuoted, L"", 0},
+        {"plain", Name::kPlain, L"", 0},
+        {"forward slashes", Name::kForwardSlashes, L"", 0},
+        {"plain, then /b", Name::kPlain, L"/b", 0x304},
+        {"forward slashes, then /b", Name::kForwardSlashes, L"/b", 0x304},
+    };
+    for (const NameCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        pktest::SimDriverInstall drv;
+        pktest::InstalledProgram prog(pktest::KeyNamingCatalogue(), L"disabled-enabled");
+        std::wstring exe = prog.ExePath();
+        if (c.form == Name::kForwardSlashes) std::replace(exe.begin(), exe.end(), L'\\', L'/');
+        if (c.form == Name::kQuoted) exe = L"\"" + exe + L"\"";
+        ASSERT_NE(exe.find(c.form == Name::kForwardSlashes ? L"/disabled-enabled" : L"\\disabled"),
+                  std::wstring::npos);
+        ASSERT_TRUE(prog.StartWithCommandLine(exe + L" " + c.tail));
+        if (!c.written) {
+            HWND dlg = pktest::WaitForWindow(prog.Pid(), 15000);
+            ASSERT_TRUE(dlg) << "no dialog";
+            EXPECT_NE(GetDlgItem(dlg, IDC_RADIO3_DISABLE), nullptr) << "not the three-choice dialog";
+            pktest::Click(dlg, IDCANCEL);
+        }
+        EXPECT_EQ(prog.WaitExit(), 0u);
+        EXPECT_EQ(drv.Control(), c.written ? c.written : 0x305u);
+    }
+}
 
 TEST(SecondInstance, EndsAtOnceWithoutTouchingTheFirst) {
     pktest::SimDriverInstall drv;
