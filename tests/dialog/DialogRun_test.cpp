@@ -393,6 +393,28 @@ TEST_F(dialogRun, RadioIdsOfTheOtherLayoutAreIgnored) {
     }
 }
 
+// A command counts by its id, whatever notification code the high word
+// carries; a radio command while no radio is checked leaves Change disabled.
+TEST_F(dialogRun, CommandsCountByTheirIdAlone) {
+    for (WORD code : {WORD(BN_CLICKED), WORD(BN_DOUBLECLICKED)}) {
+        SCOPED_TRACE(code == BN_CLICKED ? "BN_CLICKED" : "BN_DOUBLECLICKED");
+        driver_.Set(L"Fail", L"GetPowerkeepControl");  // no mode shown, Change disabled
+        ASSERT_TRUE(Open(L""));
+        ASSERT_EQ(CheckedRadio(dlg_), 0);
+        pktest::SendCommand(dlg_, IDC_RADIO3_DISABLE, code);
+        EXPECT_FALSE(pktest::IsEnabled(dlg_, IDC_BUTTON_CHANGE)) << "enabled with no choice made";
+
+        // Selected without a notification: only the command can enable Change.
+        SendMessageW(GetDlgItem(dlg_, IDC_RADIO3_ENABLE_ONLY_AC), BM_SETCHECK, BST_CHECKED, 0);
+        pktest::SendCommand(dlg_, IDC_RADIO3_ENABLE_ONLY_AC, code);
+        EXPECT_TRUE(pktest::IsEnabled(dlg_, IDC_BUTTON_CHANGE));
+
+        PostMessageW(dlg_, WM_COMMAND, MAKEWPARAM(IDCANCEL, code), 0);
+        ExpectProgramEnds();
+        EXPECT_TRUE(Writes().empty());
+    }
+}
+
 // Without any catalogue every text is empty and the dialog still works.
 TEST_F(dialogRun, WorksWithoutCatalogue) {
     driver_.Set(L"Control", 0x305);
