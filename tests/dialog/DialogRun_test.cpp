@@ -505,6 +505,21 @@ TEST_F(dialogVersionBox, ReadsTheValueAnewEachTime) {
     ExpectProgramEnds();
 }
 
+// The 64-bit program reads the 64-bit view of the registry; what a 32-bit
+// installer left in the other view does not stand in for it.
+TEST_F(dialogVersionBox, ReadsThe64BitView) {
+    pktest::TestRegKey key(kProductKey);
+    key.SetString(L"Version", L"64-bit");
+    pktest::TestRegKey other(L"Software\\Wow6432Node\\Norvale\\Powerkeep");
+    other.SetString(L"Version", L"32-bit");
+    ASSERT_TRUE(Open(L""));
+    EXPECT_EQ(About(), L"T:STR_MSG_VERSION 64-bit");
+    key.Delete(L"Version");
+    EXPECT_EQ(About(), L"T:STR_MSG_VERSION ");
+    pktest::Click(dlg_, IDCANCEL);
+    ExpectProgramEnds();
+}
+
 // Only the exact command value opens the box; the one after it still does.
 TEST_F(dialogVersionBox, OtherSystemCommandsShowNothing) {
     ASSERT_TRUE(Open(L""));
