@@ -26,8 +26,9 @@ build: $(X64)/CMakeCache.txt $(X86)/CMakeCache.txt
 stage: build
 	@scripts/stage.sh $(X64) $(X86) $(DIST)
 
+# ARGS: more ctest arguments, e.g. make test ARGS='-R dialog'
 test: all
-	scripts/wine-session.sh $(PREFIX) ctest --test-dir $(X64) --output-on-failure --timeout 600
+	scripts/wine-session.sh $(PREFIX) ctest --test-dir $(X64) --output-on-failure --timeout 600 $(ARGS)
 
 demo: all
 	scripts/demo.sh $(X64) $(DIST)

@@ -4,20 +4,26 @@
 # a Wine prefix of its own, shows the settings dialog, then runs one silent
 # switch and tells the setting before and after.
 # With DISPLAY set the dialog opens on that display until you close it;
-# without, it runs under Xvfb and the picture is saved to build/demo.png.
+# without, it runs under Xvfb: the screenshot tool takes its picture
+# (build/demo.png) and closes it through its window.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-
-if [ "${1:-}" != "--inside" ]; then
-  x64=$1; dist=$2
+usage() { echo "usage: demo.sh X64_TREE DIST" >&2; exit 2; }
+[ $# -eq 2 ] || usage
+self=$(realpath "$0")
+if [ "$1" != "--inside" ]; then
+  x64=$(realpath -m "$1"); dist=$(realpath -m "$2")
+  cd "$(dirname "$0")/.."
+  [ -f "$x64/bin/winshot.exe" ] && [ -f "$x64/bin/simdriver.dll" ] && [ -f "$dist/PowerkeepMain.exe" ] ||
+    { echo "demo: build and stage first (make)" >&2; exit 1; }
   demo=$(realpath -m build/demo)
   rm -rf "$demo/app" "$demo/driver"
   mkdir -p "$demo/app" "$demo/driver"
   cp -r "$dist/." "$demo/app/"
   cp "$x64/bin/simdriver.dll" "$demo/driver/"
+  cp "$x64/bin/winshot.exe" "$demo/"
   printf '[Driver]\r\nVersion=0x311\r\nInfo=0x2\r\nControl=0x00000305\r\n' >"$demo/driver/simdriver.ini"
   [ -n "${DISPLAY:-}" ] && export PK_USE_DISPLAY=1
-  exec scripts/wine-session.sh "$demo/prefix" "$0" --inside "$demo"
+  exec scripts/wine-session.sh "$demo/prefix" "$self" --inside "$demo"
 fi
 
 demo=$2
@@ -46,19 +52,18 @@ if [ "${PK_USE_DISPLAY:-0}" = 1 ]; then
   "$WINE" "$app" >/dev/null 2>&1
 else
   # Wine's virtual desktop draws real window frames without a window manager.
-  "$WINE" explorer /desktop=Powerkeep,640x480 "$app" >/dev/null 2>&1 &
-  pid=$!
-  sleep 4
-  import -display "$DISPLAY" -window root -crop 640x480+0+0 +repage "$(dirname "$demo")/demo.png"
-  echo "demo: screenshot of the dialog saved to build/demo.png"
-  # Closing the dialog's window ends it like its close button; taskkill must
-  # run on the same desktop to see the window.
-  "$WINE" explorer /desktop=Powerkeep,640x480 taskkill /im PowerkeepMain.exe >/dev/null 2>&1 || true
-  for _ in $(seq 50); do pgrep -f "$app" >/dev/null || break; sleep 0.2; done
-  kill "$pid" 2>/dev/null || true
+  # The screenshot tool waits for the dialog, takes it and closes it with
+  # IDCANCEL, as its Close button does.
+  rm -f "$demo/demo.bmp"
+  "$WINE" explorer /desktop=Powerkeep,640x480 "$(winpath "$demo/winshot.exe")" \
+    "$(winpath "$app")" "$(winpath "$demo/demo.bmp")" >/dev/null 2>&1
+  [ -s "$demo/demo.bmp" ] || { echo "demo: the dialog did not show" >&2; exit 1; }
+  convert "$demo/demo.bmp" -strip "$(dirname "$demo")/demo.png"
+  echo "demo: picture of the dialog saved to build/demo.png"
 fi
 echo "demo: driver setting after the dialog: $(setting)"
 
 echo "demo: running 'PowerkeepMain.exe /b' (on while on mains power or battery, silently)"
-"$WINE" "$app" /b >/dev/null 2>&1
-echo "demo: exit code $?; driver setting now: $(setting)"
+rc=0
+"$WINE" "$app" /b >/dev/null 2>&1 || rc=$?
+echo "demo: exit code $rc; driver setting now: $(setting)"

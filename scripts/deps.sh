@@ -18,6 +18,7 @@ have xauth                          || need+=(xauth)
 [ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest)
 have localedef                      || need+=(locales)
 have make                           || need+=(make)
+have python3                        || need+=(python3)
 # Wine's own Tahoma and Marlett (dialog font, caption buttons), and a font
 # with Chinese, Japanese and Korean glyphs for those catalogues.
 [ -f /usr/share/wine/fonts/tahoma.ttf ] || need+=(fonts-wine)

@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
-# stage.sh X64_TREE X86_TREE DIST: collects what ships into DIST.
+# stage.sh X64_TREE X86_TREE DIST: collects what ships into DIST. Fails when
+# a binary is missing; lang/ comes from the source tree, wherever this runs.
 set -euo pipefail
+if [ $# -ne 3 ]; then
+  echo "usage: stage.sh X64_TREE X86_TREE DIST" >&2
+  exit 2
+fi
+root=$(cd "$(dirname "$0")/.." && pwd)
 x64=$1; x86=$2; dist=$3
-rm -rf "$dist"; mkdir -p "$dist"
 for f in "$x64/bin/PowerkeepMain.exe" "$x86/bin/Menuglot.dll"; do
-  [ -f "$f" ] && cp "$f" "$dist/"
+  [ -f "$f" ] || { echo "stage: $f is missing (build it first)" >&2; exit 1; }
 done
+rm -rf "$dist"; mkdir -p "$dist"
+cp "$x64/bin/PowerkeepMain.exe" "$x86/bin/Menuglot.dll" "$dist/"
 # Language.ini and one folder per language, as they lie in lang/.
-[ -d lang ] && cp -r lang/. "$dist/"
+cp -r "$root/lang/." "$dist/"
 echo "staged: $(cd "$dist" && ls | tr '\n' ' ')"
