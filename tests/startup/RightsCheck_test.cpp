@@ -20,8 +20,8 @@ struct FakeAdjust {
     static BOOL result;
     static DWORD error;
     static int calls;
-    static const DWORD kPreviousAttributes = 0;
-    static const DWORD kPreviousLuid = 0x5EC;
+    static constexpr DWORD kPreviousAttributes = 0;
+    static constexpr DWORD kPreviousLuid = 0x5EC;
     struct Call {
         TOKEN_PRIVILEGES state;
         DWORD length;

@@ -68,8 +68,9 @@ TEST_P(StartupFailure, ShowsItsMessageAndEnds) {
         EXPECT_EQ(pktest::MessageBoxText(box), GetParam().message);
         EXPECT_EQ(GetWindow(box, GW_OWNER), nullptr);
         EXPECT_FALSE(GetDlgItem(box, IDCANCEL)) << "OK only";
-        if (drv && drv->LogText().find("GetVersionInfo") != std::string::npos)
+        if (drv && drv->LogText().find("GetVersionInfo") != std::string::npos) {
             EXPECT_EQ(drv->Log().back(), "unload") << "the message shows while the library is loaded";
+        }
         pktest::Click(box, IDOK);
         EXPECT_EQ(prog.WaitExit(), 0u);
         if (drv) {
