@@ -49,8 +49,13 @@ fi
 # away from COMMAND's output pipes, which they would otherwise hold open.
 "$PK_WINE32" cmd /c exit >/dev/null 2>&1 </dev/null || true
 
+# As process 1 this shell would ignore TERM, INT and HUP; exiting on them
+# ends the namespace. COMMAND runs in the background so that wait can be
+# interrupted by them.
+trap 'exit 143' TERM INT HUP
 set +e
-"$@"
+"$@" <&0 &
+wait $!
 rc=$?
 set -e
 "$WINESERVER" -k >/dev/null 2>&1 || true
