@@ -1,8 +1,7 @@
 // A real application folder in the prefix's all-users Programs folder, an
 // install directory with Language.ini and catalogues, and a Menuglot.dll
-// loaded and called as the installer does. Both test programs compile these
-// cases: the x64 one against the build beside it, the x86 one against the
-// shipped 32-bit DLL.
+// loaded and called as the installer does: in the x64 test programs the
+// build beside them, in the x86 one (tests/x86) the shipped 32-bit DLL.
 #pragma once
 #include <windows.h>
 #include <gtest/gtest.h>
