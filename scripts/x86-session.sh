@@ -21,7 +21,10 @@ fi
 # i386 ELF programs, whether executables or shared objects, go to the
 # emulator, which is opened here (F) so that it need not be visible later.
 binfmt=/proc/sys/fs/binfmt_misc
-mount -t binfmt_misc binfmt_misc "$binfmt"
+mount -t binfmt_misc binfmt_misc "$binfmt" || {
+  echo "x86-session: no binfmt_misc of its own in a user namespace (Linux 6.7 or later has one)" >&2
+  exit 1
+}
 magic='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
 mask='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
 echo ":qemu-i386:M::$magic:$mask:$root/usr/bin/qemu-i386:F" >"$binfmt/register"
