@@ -6,8 +6,11 @@ X86     := $(BUILD)/x86
 DIST    := dist
 JOBS    ?= $(shell nproc)
 PREFIX  := $(X64)/wineprefix
+# 32-bit Wine and qemu-i386, unpacked into the x86 tree, and its own prefix.
+RUNTIME32 := $(X86)/runtime
+PREFIX32  := $(X86)/wineprefix
 
-.PHONY: all deps build stage test demo bench clean
+.PHONY: all deps build stage runtime32 test test-x86 demo bench clean
 
 all: deps build stage
 
@@ -26,9 +29,18 @@ build: $(X64)/CMakeCache.txt $(X86)/CMakeCache.txt
 stage: build
 	@scripts/stage.sh $(X64) $(X86) $(DIST)
 
-# ARGS: more ctest arguments, e.g. make test ARGS='-R dialog'
-test: all
-	scripts/wine-session.sh $(PREFIX) ctest --test-dir $(X64) --output-on-failure --timeout 600 $(ARGS)
+runtime32:
+	@scripts/x86-runtime.sh $(RUNTIME32)
+
+# Both suites run, whatever the first one's outcome.
+# ARGS: more ctest arguments for both, e.g. make test ARGS='-R dialog'
+test: all runtime32
+	scripts/wine-session.sh $(PREFIX) ctest --test-dir $(X64) --output-on-failure --timeout 600 $(ARGS); x64=$$?; \
+	scripts/x86-session.sh $(RUNTIME32) $(PREFIX32) ctest --test-dir $(X86) --output-on-failure --timeout 600 $(ARGS); x86=$$?; \
+	[ $$x64 -eq 0 ] && [ $$x86 -eq 0 ]
+
+test-x86: all runtime32
+	scripts/x86-session.sh $(RUNTIME32) $(PREFIX32) ctest --test-dir $(X86) --output-on-failure --timeout 600 $(ARGS)
 
 demo: all
 	scripts/demo.sh $(X64) $(DIST)

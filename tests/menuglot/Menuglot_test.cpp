@@ -108,9 +108,9 @@ TEST_F(menuglot, MissingArgumentsRenameNothing) {
     Map("Default=English\r\n");
     Catalogue("English", AppLine() + Pairs());
     Make(bases_);
-    EXPECT_EQ(translate_(nullptr, "SM.ini"), 0);
-    EXPECT_EQ(translate_(install_.c_str(), nullptr), 0);
-    EXPECT_EQ(restore_(nullptr, nullptr), 0);
+    EXPECT_EQ(mgtest::CallExport(translate_, nullptr, "SM.ini"), 0);
+    EXPECT_EQ(mgtest::CallExport(translate_, install_.c_str(), nullptr), 0);
+    EXPECT_EQ(mgtest::CallExport(restore_, nullptr, nullptr), 0);
     EXPECT_EQ(List(), Fresh(bases_));
 }
 

@@ -30,7 +30,7 @@ std::string Pair(int n, const std::string& base, const std::string& local) {
 }
 
 MenuglotDll::MenuglotDll()
-    : module_(LoadLibraryW((pktest::ExeDir() + L"Menuglot.dll").c_str())) {}
+    : module_(LoadLibraryW(MenuglotPath().c_str())) {}
 
 MenuglotDll::~MenuglotDll() {
     if (module_) FreeLibrary(module_);
@@ -42,7 +42,7 @@ ExportFn MenuglotDll::Find(const char* name) const {
 }
 
 void StartMenuTest::SetUp() {
-    ASSERT_TRUE(dll_.Loaded()) << "Menuglot.dll not loadable from the test's folder";
+    ASSERT_TRUE(dll_.Loaded()) << "cannot load " << Narrow(MenuglotPath());
     translate_ = dll_.Find("TranslateStartMenu");
     restore_ = dll_.Find("RestoreStartMenu");
     ASSERT_NE(translate_, nullptr);
@@ -134,7 +134,7 @@ Entries StartMenuTest::List(const std::string& folder) const {
 
 int StartMenuTest::Call(ExportFn fn, const std::string& installDir,
                         const std::string& catalogueName) const {
-    return fn(installDir.c_str(), catalogueName.c_str());
+    return CallExport(fn, installDir.c_str(), catalogueName.c_str());
 }
 
 int StartMenuTest::Translate(const std::string& catalogueName) const {

@@ -1,6 +1,7 @@
 // A real application folder in the prefix's all-users Programs folder, an
-// install directory with Language.ini and catalogues, and the Menuglot.dll
-// beside the test, loaded and called as the installer does.
+// install directory with Language.ini and catalogues, and a Menuglot.dll
+// loaded and called as the installer does: in the x64 test programs the
+// build beside them, in the x86 one (tests/x86) the shipped 32-bit DLL.
 #pragma once
 #include <windows.h>
 #include <gtest/gtest.h>
@@ -25,6 +26,11 @@ std::string Narrow(const std::wstring& wide);
 // "BaseName<n>=base" and "LocalName<n>=local" lines.
 std::string Pair(int n, const std::string& base, const std::string& local);
 
+// Defined by each test program: the path of the Menuglot.dll it loads, and
+// how it calls an export (the x86 program checks the calling convention).
+std::wstring MenuglotPath();
+int CallExport(ExportFn fn, const char* installDir, const char* catalogueName);
+
 // Menuglot.dll loaded by path; freed when the owner goes away.
 class MenuglotDll {
 public:
@@ -32,6 +38,7 @@ public:
     ~MenuglotDll();
     MenuglotDll(const MenuglotDll&) = delete;
     MenuglotDll& operator=(const MenuglotDll&) = delete;
+    // By name, or by ordinal given as MAKEINTRESOURCEA(n).
     ExportFn Find(const char* name) const;
     bool Loaded() const { return module_ != nullptr; }
 
