@@ -1,5 +1,7 @@
 # Top-level driver of the two build trees (x64: program, tools, tests and the
 # x64 Menuglot the tests run; x86: the shipped Menuglot) and of the staging in dist/.
+# make SIGN_PFX=<PKCS#12 file> SIGN_PASS_FILE=<file holding its password>
+# signs the shipped files and the package.
 BUILD   := build
 X64     := $(BUILD)/x64
 X86     := $(BUILD)/x86
@@ -7,9 +9,9 @@ DIST    := dist
 JOBS    ?= $(shell nproc)
 PREFIX  := $(X64)/wineprefix
 
-.PHONY: all deps build stage test demo bench clean
+.PHONY: all deps build stage package test demo bench clean
 
-all: deps build stage
+all: deps build stage package
 
 deps:
 	@scripts/deps.sh
@@ -25,6 +27,9 @@ build: $(X64)/CMakeCache.txt $(X86)/CMakeCache.txt
 
 stage: build
 	@scripts/stage.sh $(X64) $(X86) $(DIST)
+
+package: stage
+	@SIGN_PFX="$(SIGN_PFX)" SIGN_PASS_FILE="$(SIGN_PASS_FILE)" scripts/package.sh $(X86) $(DIST)
 
 test: all
 	scripts/wine-session.sh $(PREFIX) ctest --test-dir $(X64) --output-on-failure --timeout 600

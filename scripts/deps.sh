@@ -18,6 +18,14 @@ have xauth                          || need+=(xauth)
 [ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest)
 have localedef                      || need+=(locales)
 have make                           || need+=(make)
+# The installer package: wixl builds it, msitools reads and patches it,
+# osslsigncode and openssl sign it (and the tests' throwaway certificates).
+have wixl                           || need+=(wixl wixl-data)
+have msibuild                       || need+=(msitools)
+have osslsigncode                   || need+=(osslsigncode)
+have openssl                        || need+=(openssl)
+# wixl stamps the package with the clock; a fixed clock keeps builds identical.
+have faketime                       || need+=(faketime)
 # Wine's own Tahoma and Marlett (dialog font, caption buttons), and a font
 # with Chinese, Japanese and Korean glyphs for those catalogues.
 [ -f /usr/share/wine/fonts/tahoma.ttf ] || need+=(fonts-wine)
