@@ -102,6 +102,19 @@ std::wstring DefaultInstallDir() {
 
 std::wstring StartMenuDir() { return Folder(CSIDL_COMMON_PROGRAMS) + L"\\Powerkeep"; }
 
+void UseAllUsersProgramsFolder() {
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER,
+                              L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\"
+                              L"User Shell Folders",
+                              0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    std::wstring common = Folder(CSIDL_COMMON_PROGRAMS);
+    RegSetValueExW(key, L"Programs", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(common.c_str()),
+                   static_cast<DWORD>((common.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+}
+
 std::vector<std::wstring> InstalledProducts() {
     std::vector<std::wstring> codes;
     wchar_t code[39];
@@ -166,6 +179,16 @@ std::vector<ArpEntry> ArpEntries() {
     }
     RegCloseKey(root);
     return entries;
+}
+
+std::wstring ProductIcon() {
+    std::vector<std::wstring> codes = InstalledProducts();
+    if (codes.empty()) return L"";
+    wchar_t path[MAX_PATH] = L"";
+    DWORD cch = ARRAYSIZE(path);
+    if (MsiGetProductInfoW(codes[0].c_str(), INSTALLPROPERTY_PRODUCTICON, path, &cch) != ERROR_SUCCESS)
+        return L"";
+    return path;
 }
 
 Link ReadLink(const std::wstring& path) {

@@ -33,6 +33,11 @@ std::wstring DefaultInstallDir();
 // The product's folder in the all-users Programs folder.
 std::wstring StartMenuDir();
 
+// Wine's installer puts the per-machine Start-menu folder into the user's
+// Programs folder; pointing that at the all-users one lets Menuglot find the
+// entries where Windows creates them.
+void UseAllUsersProgramsFolder();
+
 // Product codes installed under the package's upgrade code.
 std::vector<std::wstring> InstalledProducts();
 // Removes whatever version is installed, and what an interrupted test left.
@@ -49,6 +54,8 @@ struct ArpEntry {
     DWORD noModify = 0;
 };
 std::vector<ArpEntry> ArpEntries();
+// The icon the installed product registered (its cached copy), or empty.
+std::wstring ProductIcon();
 
 // A shortcut's target and arguments.
 struct Link {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -38,27 +39,17 @@ std::vector<std::wstring> EntryNames(const std::wstring& catalogue, const wchar_
     return names;
 }
 
+// The Start-menu folder holds exactly the catalogue's localized entries.
+void ExpectLocalizedEntries(const std::wstring& catalogue) {
+    EXPECT_EQ(TreeOf(StartMenuDir()), EntryNames(catalogue, L"LocalName"));
+}
+
 std::wstring CatalogueOf(LANGID id) { return pkcat::CataloguePath(pkcat::FolderForLanguage(id)); }
 
 class setupPackage : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        // Wine's installer puts the per-machine Start-menu folder into the
-        // user's Programs folder; pointing that at the all-users one lets
-        // Menuglot find the entries where Windows would create them.
-        HKEY key;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER,
-                                  L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\"
-                                  L"User Shell Folders",
-                                  0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
-                  ERROR_SUCCESS);
-        wchar_t common[MAX_PATH];
-        ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, common, CSIDL_COMMON_PROGRAMS, TRUE));
-        RegSetValueExW(key, L"Programs", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(common),
-                       static_cast<DWORD>((wcslen(common) + 1) * sizeof(wchar_t)));
-        RegCloseKey(key);
-    }
     void SetUp() override {
+        UseAllUsersProgramsFolder();
         CoInitialize(nullptr);
         RemoveEverything();
         ASSERT_TRUE(InstalledProducts().empty()) << "an earlier installation cannot be removed";
@@ -77,10 +68,6 @@ protected:
         EXPECT_TRUE(pktest::FileExists(dir + L"PowerkeepMain.exe"));
     }
 
-    // The Start-menu folder holds exactly the catalogue's localized entries.
-    static void ExpectLocalizedEntries(const std::wstring& catalogue) {
-        EXPECT_EQ(TreeOf(StartMenuDir()), EntryNames(catalogue, L"LocalName"));
-    }
 };
 
 // Everything the package writes, and removal under the same language.
@@ -104,8 +91,11 @@ TEST_F(setupPackage, SilentInstallWritesEverythingAndRemovalTakesItAway) {
     ArpEntry arp = ArpEntries().at(0);
     EXPECT_EQ(arp.publisher, L"Norvale");
     EXPECT_EQ(arp.noModify, 1u);
-    EXPECT_NE(arp.icon.find(L"powerkeep.ico"), std::wstring::npos) << testing::PrintToString(arp.icon);
-    EXPECT_TRUE(pktest::FileExists(arp.icon)) << testing::PrintToString(arp.icon);
+    // Wine writes no DisplayIcon; the icon the product registered is the
+    // one Add/Remove Programs shows on Windows.
+    std::wstring icon = ProductIcon();
+    EXPECT_NE(icon.find(L"powerkeep.ico"), std::wstring::npos) << testing::PrintToString(icon);
+    EXPECT_TRUE(pktest::FileExists(icon)) << testing::PrintToString(icon);
 
     // The catalogue's entries, the program's and the one that removes it.
     std::wstring catalogue = pkcat::CataloguePath(L"English");
@@ -186,8 +176,10 @@ TEST_F(setupPackage, UpgradeInPlaceAndDowngradeRefused) {
     std::vector<std::wstring> files = TreeOf(DefaultInstallDir());
     run = Install(TestPackage());
     EXPECT_EQ(run.exitCode, kFatal);
-    EXPECT_NE(run.log.find("A newer version of Powerkeep is already installed"), std::string::npos)
-        << run.log;
+    // Wine shows no launch-condition message under /qn and logs none; the
+    // log shows the condition that refused the package.
+    EXPECT_NE(run.log.find("WIX_DOWNGRADE_DETECTED = {"), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("LaunchConditions. Return value 0."), std::string::npos) << run.log;
     ExpectInstalled(UpgradePackage(), DefaultInstallDir());
     EXPECT_EQ(InstalledProducts(), after);
     EXPECT_EQ(TreeOf(DefaultInstallDir()), files);
@@ -237,26 +229,39 @@ TEST_F(setupPackage, CustomInstallDirThroughUpgradeAndRemoval) {
     RemoveDirectoryW(L"C:\\Fleet Tools");
 }
 
-// Removal after the system language changed: the entries bear the names of
-// the language they were installed under.
-TEST_F(setupPackage, RemovalUnderAnotherLanguage) {
-    struct Change {
-        const char* installLocale;
-        LANGID installLang;
-        const char* removeLocale;
-    };
-    const Change changes[] = {
-        {"de_DE.UTF-8", 0x0407, "ja_JP.UTF-8"},
-        {"ja_JP.UTF-8", 0x0411, "en_US.UTF-8"},
-    };
-    for (const Change& c : changes) {
-        SCOPED_TRACE(std::string(c.installLocale) + " -> " + c.removeLocale);
-        ASSERT_EQ(Install(TestPackage(), L"", c.installLocale).exitCode, kSuccess);
-        ExpectLocalizedEntries(CatalogueOf(c.installLang));
-        MsiRun run = Remove(TestPackage(), c.removeLocale);
-        EXPECT_EQ(run.exitCode, kSuccess) << run.log;
-        ExpectNothingLeft(DefaultInstallDir());
+// Removal after the system language changed between install and removal.
+// Wine takes a process's language from LC_ALL when the process starts, so
+// ctest runs Install under one language and then Remove under another (see
+// CMakeLists.txt), never in the plain runs.
+class setupLanguageChange : public testing::Test {
+protected:
+    void SetUp() override {
+        UseAllUsersProgramsFolder();
+        CoInitialize(nullptr);
     }
+    void TearDown() override { CoUninitialize(); }
+};
+
+TEST_F(setupLanguageChange, Install) {
+    pktest::LanguageUnderTest lang = pktest::CurrentLanguage();
+    RemoveEverything();
+    ASSERT_EQ(Install(TestPackage()).exitCode, kSuccess);
+    ExpectLocalizedEntries(lang.catalogue);
+}
+
+TEST_F(setupLanguageChange, Remove) {
+    pktest::LanguageUnderTest lang = pktest::CurrentLanguage();
+    const char* installed = std::getenv("PK_INSTALL_LANGID");
+    ASSERT_TRUE(installed) << "PK_INSTALL_LANGID names the language of the installation";
+    std::wstring installCatalogue = CatalogueOf(static_cast<LANGID>(std::strtoul(installed, nullptr, 0)));
+    // The entries bear names this language's catalogue does not know.
+    ExpectLocalizedEntries(installCatalogue);
+    ASSERT_NE(EntryNames(installCatalogue, L"LocalName"), EntryNames(lang.catalogue, L"LocalName"));
+
+    MsiRun run = Remove(TestPackage());
+    EXPECT_EQ(run.exitCode, kSuccess) << run.log;
+    ExpectNothingLeft(DefaultInstallDir());
+    RemoveEverything();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ for f in "$msi" "$test_msi"; do
 done
 msi=$(realpath "$msi"); test_msi=$(realpath "$test_msi")
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
 # Tables as msiinfo exports them, without its CR line ends.
 export_table() { msiinfo export "$1" "$2" | tr -d '\r\0'; }
 
@@ -55,16 +56,19 @@ grep -q '^Template: x64;1033$' <<<"$suminfo" || fail "not an x64 package: $(grep
 [ "$(row Property ALLUSERS | cut -f2)" = 1 ] || fail "not per-machine"
 [ "$(row Property ARPNOMODIFY | cut -f2)" = 1 ] || fail "Modify offered"
 [ "$(row Property Manufacturer | cut -f2)" = Norvale ] || fail "publisher"
+[ "$(row Property ARPPRODUCTICON | cut -f2)" = powerkeep.ico ] && [ -n "$(row Icon powerkeep.ico)" ] \
+  || fail "no Add/Remove Programs icon"
 [ "$(row Property UpgradeCode | cut -f2)" = "{8EB951A3-A835-442C-A3BA-B1A2A1017477}" ] || fail "upgrade code changed"
-for c in VersionNT64 Privileged 'NOT WIX_DOWNGRADE_DETECTED'; do
-  [ -n "$(row LaunchCondition "$c" | cut -f2)" ] || fail "no launch condition '$c' with a message"
+for c in VersionNT64:64-bit Privileged:administrative 'NOT WIX_DOWNGRADE_DETECTED:A newer version'; do
+  grep -q "${c#*:}" <<<"$(row LaunchCondition "${c%%:*}" | cut -f2)" \
+    || fail "launch condition '${c%%:*}' has no message saying '${c#*:}'"
 done
 
 # The binaries: 32-bit custom action and Menuglot, 64-bit program.
 pe_format() { x86_64-w64-mingw32-objdump -f "$1" 2>/dev/null | sed -n 's/.*file format //p'; }
 (cd "$work" && msiinfo extract "$msi" Binary.SetupAction > action.dll)
 [ "$(pe_format "$work/action.dll")" = pei-i386 ] || fail "custom action is '$(pe_format "$work/action.dll")', not pei-i386"
-exports=$(i686-w64-mingw32-objdump -p "$work/action.dll" | awk '/\[Ordinal\/Name Pointer\] Table/ {on=1; next} on && /^\t\[/ {print $NF; next} on {exit}' | sort | paste -sd' ')
+exports=$(i686-w64-mingw32-objdump -p "$work/action.dll" 2>/dev/null | awk '/\[Ordinal\/Name Pointer\] Table/ {on=1; next} on && /^\t\[/ {print $NF; next} on {exit}' | sort | paste -sd' ')
 [ "$exports" = "RestoreEntries TranslateEntries" ] || fail "custom action exports '$exports'"
 msiextract -C "$work/files" "$msi" >/dev/null || fail "msiextract failed"
 installed=$(find "$work/files" -iname Menuglot.dll | head -n1)
