@@ -229,6 +229,22 @@ TEST_F(setupPackage, CustomInstallDirThroughUpgradeAndRemoval) {
     RemoveDirectoryW(L"C:\\Fleet Tools");
 }
 
+// Menuglot takes ANSI paths: an install folder outside the system's code
+// page cannot reach it. The custom action logs that, the installation still
+// succeeds with the entries under their base names, and removal is complete.
+TEST_F(setupPackage, FailedLocalizationKeepsBaseNames) {
+    const std::wstring dir = L"C:\\\u041F\u0440\u043E\u0433\u0440\u0430\u043C\u043C\u044B\\Powerkeep\\";
+    MsiRun run = Install(TestPackage(), L"INSTALLDIR=\"" + dir + L"\"");
+    ASSERT_EQ(run.exitCode, kSuccess) << run.log;
+    ExpectInstalled(TestPackage(), dir);
+    EXPECT_NE(run.log.find("Powerkeep: TranslateStartMenu: cannot load"), std::string::npos) << run.log;
+    EXPECT_EQ(TreeOf(StartMenuDir()), EntryNames(pkcat::CataloguePath(L"English"), L"BaseName"));
+
+    EXPECT_EQ(Remove(TestPackage()).exitCode, kSuccess);
+    ExpectNothingLeft(dir);
+    RemoveDirectoryW(dir.substr(0, dir.size() - 10).c_str());
+}
+
 // Removal after the system language changed between install and removal.
 // Wine takes a process's language from LC_ALL when the process starts, so
 // ctest runs Install under one language and then Remove under another (see
