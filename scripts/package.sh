@@ -18,10 +18,13 @@ if [ -n "${SIGN_PFX:-}" ] || [ -n "${SIGN_PASS_FILE:-}" ]; then
 fi
 
 # Signs a file in place: SHA-256, the product's name as description; the
-# password is read from its file, never passed on the command line.
+# password is read from its file, never passed on the command line. The
+# signing time is SOURCE_DATE_EPOCH when set, so that such builds repeat
+# byte for byte.
 sign() {
   local extra=()
   [[ $1 == *.msi ]] && extra=(-add-msi-dse)
+  [ -n "${SOURCE_DATE_EPOCH:-}" ] && extra+=(-time "$SOURCE_DATE_EPOCH")
   osslsigncode sign -pkcs12 "$SIGN_PFX" -readpass "$SIGN_PASS_FILE" -h sha256 -n Powerkeep \
     "${extra[@]}" -in "$1" -out "$1.signed" >/dev/null
   mv "$1.signed" "$1"
