@@ -2,7 +2,6 @@
 // program, upgrade, downgrade, repair, a custom folder and removal, each
 // through the real msiexec of this test prefix.
 #include <windows.h>
-#include <shlobj.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,7 +66,6 @@ protected:
         EXPECT_EQ(arp[0].location, dir);
         EXPECT_TRUE(pktest::FileExists(dir + L"PowerkeepMain.exe"));
     }
-
 };
 
 // Everything the package writes, and removal under the same language.
@@ -105,7 +103,8 @@ TEST_F(setupPackage, SilentInstallWritesEverythingAndRemovalTakesItAway) {
     Link program = ReadLink(StartMenuDir() + L"\\" + programEntry);
     EXPECT_EQ(program.target, dir + L"PowerkeepMain.exe");
     Link uninstall = ReadLink(StartMenuDir() + L"\\" + uninstallEntry);
-    EXPECT_NE(uninstall.target.find(L"msiexec.exe"), std::wstring::npos) << testing::PrintToString(uninstall.target);
+    EXPECT_NE(uninstall.target.find(L"msiexec.exe"), std::wstring::npos)
+        << testing::PrintToString(uninstall.target);
     ASSERT_EQ(InstalledProducts().size(), 1u);
     EXPECT_EQ(uninstall.arguments, L"/x " + InstalledProducts()[0]);
     EXPECT_NE(run.log.find("Powerkeep: TranslateStartMenu("), std::string::npos);
@@ -233,16 +232,18 @@ TEST_F(setupPackage, CustomInstallDirThroughUpgradeAndRemoval) {
 // page cannot reach it. The custom action logs that, the installation still
 // succeeds with the entries under their base names, and removal is complete.
 TEST_F(setupPackage, FailedLocalizationKeepsBaseNames) {
-    const std::wstring dir = L"C:\\\u041F\u0440\u043E\u0433\u0440\u0430\u043C\u043C\u044B\\Powerkeep\\";
+    const std::wstring parent = L"C:\\\u041F\u0440\u043E\u0433\u0440\u0430\u043C\u043C\u044B";
+    const std::wstring dir = parent + L"\\Powerkeep\\";
     MsiRun run = Install(TestPackage(), L"INSTALLDIR=\"" + dir + L"\"");
     ASSERT_EQ(run.exitCode, kSuccess) << run.log;
     ExpectInstalled(TestPackage(), dir);
-    EXPECT_NE(run.log.find("Powerkeep: TranslateStartMenu: cannot load"), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("Powerkeep: TranslateStartMenu: cannot load"), std::string::npos)
+        << run.log;
     EXPECT_EQ(TreeOf(StartMenuDir()), EntryNames(pkcat::CataloguePath(L"English"), L"BaseName"));
 
     EXPECT_EQ(Remove(TestPackage()).exitCode, kSuccess);
     ExpectNothingLeft(dir);
-    RemoveDirectoryW(dir.substr(0, dir.size() - 10).c_str());
+    RemoveDirectoryW(parent.c_str());
 }
 
 // Removal after the system language changed between install and removal.
@@ -269,7 +270,8 @@ TEST_F(setupLanguageChange, Remove) {
     pktest::LanguageUnderTest lang = pktest::CurrentLanguage();
     const char* installed = std::getenv("PK_INSTALL_LANGID");
     ASSERT_TRUE(installed) << "PK_INSTALL_LANGID names the language of the installation";
-    std::wstring installCatalogue = CatalogueOf(static_cast<LANGID>(std::strtoul(installed, nullptr, 0)));
+    std::wstring installCatalogue =
+        CatalogueOf(static_cast<LANGID>(std::strtoul(installed, nullptr, 0)));
     // The entries bear names this language's catalogue does not know.
     ExpectLocalizedEntries(installCatalogue);
     ASSERT_NE(EntryNames(installCatalogue, L"LocalName"), EntryNames(lang.catalogue, L"LocalName"));
