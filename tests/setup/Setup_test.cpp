@@ -207,7 +207,7 @@ TEST_F(setupPackage, RepairRestoresFilesAndEntries) {
 }
 
 // A folder given at the first installation holds the product through the
-// upgrade, and removal takes it away.
+// upgrade and a repair, and removal takes it away.
 TEST_F(setupPackage, CustomInstallDirThroughUpgradeAndRemoval) {
     const std::wstring dir = L"C:\\Fleet Tools\\Powerkeep\\";
     ASSERT_EQ(Install(TestPackage(), L"INSTALLDIR=\"" + dir + L"\"").exitCode, kSuccess);
@@ -222,6 +222,12 @@ TEST_F(setupPackage, CustomInstallDirThroughUpgradeAndRemoval) {
     ASSERT_EQ(Install(UpgradePackage()).exitCode, kSuccess);
     ExpectInstalled(UpgradePackage(), dir);
     EXPECT_FALSE(pktest::FileExists(DefaultInstallDir()));
+
+    ASSERT_TRUE(DeleteFileW((dir + L"Menuglot.dll").c_str()));
+    ASSERT_EQ(Install(UpgradePackage(), L"REINSTALL=ALL REINSTALLMODE=vomus").exitCode, kSuccess);
+    EXPECT_TRUE(pktest::FileExists(dir + L"Menuglot.dll"));
+    EXPECT_FALSE(pktest::FileExists(DefaultInstallDir()));
+    ExpectLocalizedEntries(pkcat::CataloguePath(L"English"));
 
     EXPECT_EQ(Remove(UpgradePackage()).exitCode, kSuccess);
     ExpectNothingLeft(dir);
