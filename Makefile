@@ -1,5 +1,7 @@
 # Top-level driver of the two build trees (x64: program, tools, tests and the
 # x64 Menuglot the tests run; x86: the shipped Menuglot) and of the staging in dist/.
+# make SIGN_PFX=<PKCS#12 file> SIGN_PASS_FILE=<file holding its password>
+# signs the shipped files and the package.
 BUILD   := build
 X64     := $(BUILD)/x64
 X86     := $(BUILD)/x86
@@ -10,9 +12,9 @@ PREFIX  := $(X64)/wineprefix
 RUNTIME32 := $(X86)/runtime
 PREFIX32  := $(X86)/wineprefix
 
-.PHONY: all deps build stage runtime32 test test-x86 demo bench clean
+.PHONY: all deps build stage package runtime32 test test-x86 demo bench clean
 
-all: deps build stage
+all: deps build stage package
 
 deps:
 	@scripts/deps.sh
@@ -28,6 +30,9 @@ build: $(X64)/CMakeCache.txt $(X86)/CMakeCache.txt
 
 stage: build
 	@scripts/stage.sh $(X64) $(X86) $(DIST)
+
+package: stage
+	@SIGN_PFX="$(SIGN_PFX)" SIGN_PASS_FILE="$(SIGN_PASS_FILE)" scripts/package.sh $(X86) $(DIST)
 
 runtime32:
 	@scripts/x86-runtime.sh $(RUNTIME32)

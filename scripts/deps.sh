@@ -19,6 +19,14 @@ have xauth                          || need+=(xauth)
 have localedef                      || need+=(locales)
 have make                           || need+=(make)
 have python3                        || need+=(python3)
+# The installer package: wixl builds it, msitools reads and patches it,
+# osslsigncode and openssl sign it (and the tests' throwaway certificates).
+have wixl                           || need+=(wixl wixl-data)
+have msibuild                       || need+=(msitools)
+have osslsigncode                   || need+=(osslsigncode)
+have openssl                        || need+=(openssl)
+# wixl stamps the package with the clock; a fixed clock keeps builds identical.
+have faketime                       || need+=(faketime)
 # Wine's own Tahoma and Marlett (dialog font, caption buttons), and a font
 # with Chinese, Japanese and Korean glyphs for those catalogues.
 [ -f /usr/share/wine/fonts/tahoma.ttf ] || need+=(fonts-wine)

@@ -32,7 +32,7 @@ if [ "${PK_USE_DISPLAY:-0}" != 1 ] || [ -z "${DISPLAY:-}" ]; then
 fi
 
 if [ ! -f "$prefix/system.reg" ]; then
-  echo "wine-session: creating Wine prefix $prefix"
+  echo "wine-session: creating Wine prefix $prefix" >&2
   mkdir -p "$prefix"
   "$WINE" wineboot --init >/dev/null 2>&1
   # Without a window manager, Wine waits for each managed window to close.

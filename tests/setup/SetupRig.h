@@ -1,0 +1,73 @@
+// The test packages run through the real msiexec of the test prefix, and
+// what an installation leaves in that prefix: files, registry, Add/Remove
+// Programs entries and the Start-menu folder.
+#pragma once
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace setuptest {
+
+struct Package {
+    std::wstring path;     // Windows path of the .msi
+    std::wstring version;  // what it writes as "Version"
+};
+const Package& TestPackage();
+const Package& UpgradePackage();  // the same with a higher version
+
+struct MsiRun {
+    DWORD exitCode = 0;
+    std::string log;  // the verbose log, as written
+};
+
+// msiexec with the arguments, quiet (/qn) and logging; under the system
+// language LC_ALL gives Wine (empty: this process's own).
+MsiRun Msiexec(const std::wstring& args, const std::string& locale = "");
+MsiRun Install(const Package& pkg, const std::wstring& properties = L"",
+               const std::string& locale = "");
+MsiRun Remove(const Package& pkg, const std::string& locale = "");
+
+// C:\Program Files\Norvale\Powerkeep\ (64-bit), with its trailing backslash.
+std::wstring DefaultInstallDir();
+// The product's folder in the all-users Programs folder.
+std::wstring StartMenuDir();
+
+// Wine's installer puts the per-machine Start-menu folder into the user's
+// Programs folder; pointing that at the all-users one lets Menuglot find the
+// entries where Windows creates them.
+void UseAllUsersProgramsFolder();
+
+// Product codes installed under the package's upgrade code.
+std::vector<std::wstring> InstalledProducts();
+// Removes whatever version is installed, and what an interrupted test left.
+void RemoveEverything();
+
+// A value under HKLM\Software\Norvale\Powerkeep (64-bit view); empty when missing.
+std::wstring ProductValue(const wchar_t* name);
+bool ProductKeyExists();
+
+// Add/Remove Programs entries named "Powerkeep" (64-bit view).
+struct ArpEntry {
+    std::wstring key;
+    std::wstring publisher, version, icon, location;
+    DWORD noModify = 0;
+};
+std::vector<ArpEntry> ArpEntries();
+// The icon the installed product registered (its cached copy), or empty.
+std::wstring ProductIcon();
+
+// A shortcut's target and arguments.
+struct Link {
+    std::wstring target, arguments;
+};
+Link ReadLink(const std::wstring& path);
+
+// Files and folders below dir, as relative paths, sorted; empty when dir is missing.
+std::vector<std::wstring> TreeOf(const std::wstring& dir);
+
+// Fails the test for anything the product left: install folder, Start-menu
+// folder, product key, Add/Remove entry, registration.
+void ExpectNothingLeft(const std::wstring& installDir);
+
+}  // namespace setuptest

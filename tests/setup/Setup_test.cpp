@@ -1,0 +1,291 @@
+// The package as an administrator deploys it: silent install, the installed
+// program, upgrade, downgrade, repair, a custom folder and removal, each
+// through the real msiexec of this test prefix.
+#include <windows.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "DialogInput.h"
+#include "LanguageUnderTest.h"
+#include "SetupRig.h"
+#include "ShippedLang.h"
+#include "SimDriverInstall.h"
+#include "TestFiles.h"
+#include "UiProbe.h"
+
+using namespace setuptest;
+
+namespace {
+
+// The Windows Installer's own codes. Wine's msiexec hands them on whole
+// inside the prefix.
+const DWORD kSuccess = ERROR_SUCCESS;
+const DWORD kFatal = ERROR_INSTALL_FAILURE;  // 1603
+
+// The entries a catalogue names, under its localized or its base names.
+std::vector<std::wstring> EntryNames(const std::wstring& catalogue, const wchar_t* prefix) {
+    std::vector<std::wstring> names;
+    for (int n = 0;; ++n) {
+        std::wstring name = pkcat::ReadW(catalogue, L"SMLocalize", prefix + std::to_wstring(n));
+        if (name.empty()) break;
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The Start-menu folder holds exactly the catalogue's localized entries.
+void ExpectLocalizedEntries(const std::wstring& catalogue) {
+    EXPECT_EQ(TreeOf(StartMenuDir()), EntryNames(catalogue, L"LocalName"));
+}
+
+std::wstring CatalogueOf(LANGID id) { return pkcat::CataloguePath(pkcat::FolderForLanguage(id)); }
+
+class setupPackage : public testing::Test {
+protected:
+    void SetUp() override {
+        UseAllUsersProgramsFolder();
+        CoInitialize(nullptr);
+        RemoveEverything();
+        ASSERT_TRUE(InstalledProducts().empty()) << "an earlier installation cannot be removed";
+    }
+    void TearDown() override {
+        RemoveEverything();
+        CoUninitialize();
+    }
+
+    static void ExpectInstalled(const Package& pkg, const std::wstring& dir) {
+        EXPECT_EQ(ProductValue(L"Version"), pkg.version);
+        std::vector<ArpEntry> arp = ArpEntries();
+        ASSERT_EQ(arp.size(), 1u) << "one Add/Remove Programs entry";
+        EXPECT_EQ(arp[0].version, pkg.version);
+        EXPECT_EQ(arp[0].location, dir);
+        EXPECT_TRUE(pktest::FileExists(dir + L"PowerkeepMain.exe"));
+    }
+};
+
+// Everything the package writes, and removal under the same language.
+TEST_F(setupPackage, SilentInstallWritesEverythingAndRemovalTakesItAway) {
+    MsiRun run = Install(TestPackage());
+    ASSERT_EQ(run.exitCode, kSuccess) << run.log;
+    std::wstring dir = DefaultInstallDir();
+
+    // The program, Menuglot, the map and every shipped language folder.
+    std::vector<std::wstring> expected = {L"Language.ini", L"Menuglot.dll", L"PowerkeepMain.exe"};
+    for (const std::wstring& folder : pkcat::Folders()) {
+        expected.push_back(folder + L"\\");
+        expected.push_back(folder + L"\\PWKMSG.ini");
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(TreeOf(dir), expected);
+    EXPECT_EQ(pktest::ReadBytesFile(dir + L"German\\PWKMSG.ini"),
+              pktest::ReadBytesFile(pkcat::CataloguePath(L"German")));
+
+    ExpectInstalled(TestPackage(), dir);
+    ArpEntry arp = ArpEntries().at(0);
+    EXPECT_EQ(arp.publisher, L"Norvale");
+    EXPECT_EQ(arp.noModify, 1u);
+    // Wine writes no DisplayIcon; the icon the product registered is the
+    // one Add/Remove Programs shows on Windows.
+    std::wstring icon = ProductIcon();
+    EXPECT_NE(icon.find(L"powerkeep.ico"), std::wstring::npos) << testing::PrintToString(icon);
+    EXPECT_TRUE(pktest::FileExists(icon)) << testing::PrintToString(icon);
+
+    // The catalogue's entries, the program's and the one that removes it.
+    std::wstring catalogue = pkcat::CataloguePath(L"English");
+    std::wstring programEntry = pkcat::ReadW(catalogue, L"SMLocalize", L"LocalName0");
+    std::wstring uninstallEntry = pkcat::ReadW(catalogue, L"SMLocalize", L"LocalName1");
+    ExpectLocalizedEntries(catalogue);
+    Link program = ReadLink(StartMenuDir() + L"\\" + programEntry);
+    EXPECT_EQ(program.target, dir + L"PowerkeepMain.exe");
+    Link uninstall = ReadLink(StartMenuDir() + L"\\" + uninstallEntry);
+    EXPECT_NE(uninstall.target.find(L"msiexec.exe"), std::wstring::npos)
+        << testing::PrintToString(uninstall.target);
+    ASSERT_EQ(InstalledProducts().size(), 1u);
+    EXPECT_EQ(uninstall.arguments, L"/x " + InstalledProducts()[0]);
+    EXPECT_NE(run.log.find("Powerkeep: TranslateStartMenu("), std::string::npos);
+
+    run = Remove(TestPackage());
+    EXPECT_EQ(run.exitCode, kSuccess) << run.log;
+    ExpectNothingLeft(dir);
+    EXPECT_FALSE(pktest::FileExists(dir + L"..")) << "Norvale folder left";
+}
+
+// Under the run's system language (English, German, Japanese): the entries
+// carry that catalogue's names, and the installed program runs and shows the
+// installed version in its About box.
+class setupLanguage : public setupPackage {};
+
+TEST_F(setupLanguage, EntriesAndInstalledProgram) {
+    pktest::LanguageUnderTest lang = pktest::CurrentLanguage();
+    ASSERT_EQ(Install(TestPackage()).exitCode, kSuccess);
+    ExpectLocalizedEntries(lang.catalogue);
+
+    pktest::SimDriverInstall driver;
+    std::wstring exe = DefaultInstallDir() + L"PowerkeepMain.exe";
+    STARTUPINFOW si = {};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi = {};
+    std::wstring cmd = L"\"" + exe + L"\"";
+    ASSERT_TRUE(CreateProcessW(exe.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &si, &pi));
+    HWND dlg = pktest::WaitForWindow(pi.dwProcessId, 20000);
+    EXPECT_TRUE(dlg) << "the installed program shows no dialog";
+    if (dlg) {
+        pktest::PostSysCommand(dlg, 10000);  // About
+        HWND box = pktest::WaitForWindow(pi.dwProcessId, 10000, pktest::kDialogClass, dlg);
+        EXPECT_TRUE(box) << "no About box";
+        if (box) {
+            std::wstring text = pktest::MessageBoxText(box);
+            std::wstring tail = L" " + TestPackage().version;
+            EXPECT_TRUE(text.size() > tail.size() &&
+                        text.compare(text.size() - tail.size(), tail.size(), tail) == 0)
+                << testing::PrintToString(text);
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+            pktest::WaitForWindowGone(box, 10000);
+        }
+        pktest::PostSysCommand(dlg, SC_CLOSE);
+    }
+    EXPECT_EQ(WaitForSingleObject(pi.hProcess, 15000), WAIT_OBJECT_0);
+    TerminateProcess(pi.hProcess, 1);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+
+    EXPECT_EQ(Remove(TestPackage()).exitCode, kSuccess);
+    ExpectNothingLeft(DefaultInstallDir());
+}
+
+// A higher version replaces the installed one in place; the older package
+// is then refused, with its message, and changes nothing.
+TEST_F(setupPackage, UpgradeInPlaceAndDowngradeRefused) {
+    ASSERT_EQ(Install(TestPackage()).exitCode, kSuccess);
+    std::vector<std::wstring> before = InstalledProducts();
+    MsiRun run = Install(UpgradePackage());
+    ASSERT_EQ(run.exitCode, kSuccess) << run.log;
+    ExpectInstalled(UpgradePackage(), DefaultInstallDir());
+    std::vector<std::wstring> after = InstalledProducts();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_NE(after, before) << "a new product code per version";
+    ExpectLocalizedEntries(pkcat::CataloguePath(L"English"));
+
+    std::vector<std::wstring> files = TreeOf(DefaultInstallDir());
+    run = Install(TestPackage());
+    EXPECT_EQ(run.exitCode, kFatal);
+    // Wine shows no launch-condition message under /qn and logs none; the
+    // log shows the condition that refused the package.
+    EXPECT_NE(run.log.find("WIX_DOWNGRADE_DETECTED = {"), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("LaunchConditions. Return value 0."), std::string::npos) << run.log;
+    ExpectInstalled(UpgradePackage(), DefaultInstallDir());
+    EXPECT_EQ(InstalledProducts(), after);
+    EXPECT_EQ(TreeOf(DefaultInstallDir()), files);
+    ExpectLocalizedEntries(pkcat::CataloguePath(L"English"));
+
+    EXPECT_EQ(Remove(UpgradePackage()).exitCode, kSuccess);
+    ExpectNothingLeft(DefaultInstallDir());
+}
+
+// Repair brings back a deleted file and leaves each entry once, localized.
+TEST_F(setupPackage, RepairRestoresFilesAndEntries) {
+    ASSERT_EQ(Install(TestPackage()).exitCode, kSuccess);
+    std::wstring dir = DefaultInstallDir();
+    std::vector<std::wstring> files = TreeOf(dir);
+    ASSERT_TRUE(DeleteFileW((dir + L"PowerkeepMain.exe").c_str()));
+    ASSERT_TRUE(DeleteFileW((dir + L"Japanese\\PWKMSG.ini").c_str()));
+
+    MsiRun run = Install(TestPackage(), L"REINSTALL=ALL REINSTALLMODE=vomus");
+    ASSERT_EQ(run.exitCode, kSuccess) << run.log;
+    EXPECT_EQ(TreeOf(dir), files);
+    ExpectLocalizedEntries(pkcat::CataloguePath(L"English"));
+    ExpectInstalled(TestPackage(), dir);
+
+    EXPECT_EQ(Remove(TestPackage()).exitCode, kSuccess);
+    ExpectNothingLeft(dir);
+}
+
+// A folder given at the first installation holds the product through the
+// upgrade and a repair, and removal takes it away.
+TEST_F(setupPackage, CustomInstallDirThroughUpgradeAndRemoval) {
+    const std::wstring dir = L"C:\\Fleet Tools\\Powerkeep\\";
+    ASSERT_EQ(Install(TestPackage(), L"INSTALLDIR=\"" + dir + L"\"").exitCode, kSuccess);
+    ExpectInstalled(TestPackage(), dir);
+    EXPECT_FALSE(pktest::FileExists(DefaultInstallDir()));
+    ExpectLocalizedEntries(pkcat::CataloguePath(L"English"));
+    EXPECT_EQ(ReadLink(StartMenuDir() + L"\\" +
+                       pkcat::ReadW(pkcat::CataloguePath(L"English"), L"SMLocalize", L"LocalName0"))
+                  .target,
+              dir + L"PowerkeepMain.exe");
+
+    ASSERT_EQ(Install(UpgradePackage()).exitCode, kSuccess);
+    ExpectInstalled(UpgradePackage(), dir);
+    EXPECT_FALSE(pktest::FileExists(DefaultInstallDir()));
+
+    ASSERT_TRUE(DeleteFileW((dir + L"Menuglot.dll").c_str()));
+    ASSERT_EQ(Install(UpgradePackage(), L"REINSTALL=ALL REINSTALLMODE=vomus").exitCode, kSuccess);
+    EXPECT_TRUE(pktest::FileExists(dir + L"Menuglot.dll"));
+    EXPECT_FALSE(pktest::FileExists(DefaultInstallDir()));
+    ExpectLocalizedEntries(pkcat::CataloguePath(L"English"));
+
+    EXPECT_EQ(Remove(UpgradePackage()).exitCode, kSuccess);
+    ExpectNothingLeft(dir);
+    RemoveDirectoryW(L"C:\\Fleet Tools");
+}
+
+// Menuglot takes ANSI paths: an install folder outside the system's code
+// page cannot reach it. The custom action logs that, the installation still
+// succeeds with the entries under their base names, and removal is complete.
+TEST_F(setupPackage, FailedLocalizationKeepsBaseNames) {
+    const std::wstring parent = L"C:\\\u041F\u0440\u043E\u0433\u0440\u0430\u043C\u043C\u044B";
+    const std::wstring dir = parent + L"\\Powerkeep\\";
+    MsiRun run = Install(TestPackage(), L"INSTALLDIR=\"" + dir + L"\"");
+    ASSERT_EQ(run.exitCode, kSuccess) << run.log;
+    ExpectInstalled(TestPackage(), dir);
+    EXPECT_NE(run.log.find("Powerkeep: TranslateStartMenu: cannot load"), std::string::npos)
+        << run.log;
+    EXPECT_EQ(TreeOf(StartMenuDir()), EntryNames(pkcat::CataloguePath(L"English"), L"BaseName"));
+
+    EXPECT_EQ(Remove(TestPackage()).exitCode, kSuccess);
+    ExpectNothingLeft(dir);
+    RemoveDirectoryW(parent.c_str());
+}
+
+// Removal after the system language changed between install and removal.
+// Wine takes a process's language from LC_ALL when the process starts, so
+// ctest runs Install under one language and then Remove under another (see
+// CMakeLists.txt), never in the plain runs.
+class setupLanguageChange : public testing::Test {
+protected:
+    void SetUp() override {
+        UseAllUsersProgramsFolder();
+        CoInitialize(nullptr);
+    }
+    void TearDown() override { CoUninitialize(); }
+};
+
+TEST_F(setupLanguageChange, Install) {
+    pktest::LanguageUnderTest lang = pktest::CurrentLanguage();
+    RemoveEverything();
+    ASSERT_EQ(Install(TestPackage()).exitCode, kSuccess);
+    ExpectLocalizedEntries(lang.catalogue);
+}
+
+TEST_F(setupLanguageChange, Remove) {
+    pktest::LanguageUnderTest lang = pktest::CurrentLanguage();
+    const char* installed = std::getenv("PK_INSTALL_LANGID");
+    ASSERT_TRUE(installed) << "PK_INSTALL_LANGID names the language of the installation";
+    std::wstring installCatalogue =
+        CatalogueOf(static_cast<LANGID>(std::strtoul(installed, nullptr, 0)));
+    // The entries bear names this language's catalogue does not know.
+    ExpectLocalizedEntries(installCatalogue);
+    ASSERT_NE(EntryNames(installCatalogue, L"LocalName"), EntryNames(lang.catalogue, L"LocalName"));
+
+    MsiRun run = Remove(TestPackage());
+    EXPECT_EQ(run.exitCode, kSuccess) << run.log;
+    ExpectNothingLeft(DefaultInstallDir());
+    RemoveEverything();
+}
+
+}  // namespace

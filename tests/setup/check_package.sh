@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# check_package.sh SHIPPED.msi TEST.msi: the shipped package, read without
+# installing it. Its tables and sequence, the 32-bit custom action and the
+# 32-bit Menuglot inside, and that it differs from the package the tests
+# install only in those two binaries (and in sizes the signatures change).
+set -uo pipefail
+msi=${1:?usage: check_package.sh SHIPPED.msi TEST.msi}; test_msi=${2:?}
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+for f in "$msi" "$test_msi"; do
+  [ -f "$f" ] || { echo "FAIL: $f does not exist; run make"; exit 1; }
+done
+msi=$(realpath "$msi"); test_msi=$(realpath "$test_msi")
+work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+# Tables as msiinfo exports them, without its CR line ends.
+export_table() { msiinfo export "$1" "$2" | tr -d '\r\0'; }
+
+tables=$(msiinfo tables "$msi" | tr -d '\r')
+for t in File Component Directory Feature Shortcut Registry RegLocator AppSearch Binary \
+         CustomAction InstallExecuteSequence LaunchCondition Upgrade Property RemoveFile Icon; do
+  grep -qx "$t" <<<"$tables" || fail "no $t table"
+done
+
+row() { export_table "$msi" "$1" | awk -F'\t' -v k="$2" 'NR > 3 && $1 == k'; }
+seq_of() { row InstallExecuteSequence "$1" | awk -F'\t' '{print $3}'; }
+
+# The custom actions: from the Binary table (type 1), deferred (0x400), not
+# impersonated (0x800), result ignored (0x40).
+for ca in TranslateEntries RestoreEntries; do
+  [ "$(row CustomAction "$ca")" = "$ca	3137	SetupAction	$ca	" ] \
+    || fail "custom action $ca is '$(row CustomAction "$ca")'"
+done
+[ "$(row InstallExecuteSequence RestoreEntries | cut -f2)" = Installed ] || fail "RestoreEntries condition"
+[ "$(row InstallExecuteSequence TranslateEntries | cut -f2)" = 'NOT REMOVE~="ALL"' ] || fail "TranslateEntries condition"
+
+# Every action at its own explicit number, in this order.
+order=(AppSearch LaunchConditions CostInitialize FileCost CostFinalize SetRestoreEntriesData
+       SetTranslateEntriesData InstallValidate RemoveExistingProducts InstallInitialize
+       RestoreEntries RemoveShortcuts RemoveFiles InstallFiles CreateShortcuts TranslateEntries
+       WriteRegistryValues RegisterProduct PublishProduct InstallFinalize)
+last=0
+for a in "${order[@]}"; do
+  n=$(seq_of "$a")
+  if [ -z "$n" ]; then fail "$a is not sequenced"; continue; fi
+  [ "$n" -gt "$last" ] || fail "$a at $n, not after $last"
+  last=$n
+done
+[ "$(seq_of RemoveExistingProducts)" = 1401 ] || fail "RemoveExistingProducts at $(seq_of RemoveExistingProducts), not 1401"
+dupes=$(export_table "$msi" InstallExecuteSequence | awk -F'\t' 'NR > 3 {print $3}' | sort | uniq -d)
+[ -z "$dupes" ] || fail "sequence numbers used twice: $dupes"
+
+# Machine-wide, x64, no Modify, launch conditions with their messages.
+suminfo=$(msiinfo suminfo "$msi")
+grep -q '^Template: x64;1033$' <<<"$suminfo" || fail "not an x64 package: $(grep Template <<<"$suminfo")"
+[ "$(row Property ALLUSERS | cut -f2)" = 1 ] || fail "not per-machine"
+[ "$(row Property ARPNOMODIFY | cut -f2)" = 1 ] || fail "Modify offered"
+[ "$(row Property Manufacturer | cut -f2)" = Norvale ] || fail "publisher"
+[ "$(row Property ARPPRODUCTICON | cut -f2)" = powerkeep.ico ] && [ -n "$(row Icon powerkeep.ico)" ] \
+  || fail "no Add/Remove Programs icon"
+[ "$(row Property UpgradeCode | cut -f2)" = "{8EB951A3-A835-442C-A3BA-B1A2A1017477}" ] || fail "upgrade code changed"
+for c in VersionNT64:64-bit Privileged:administrative 'NOT WIX_DOWNGRADE_DETECTED:A newer version'; do
+  grep -q "${c#*:}" <<<"$(row LaunchCondition "${c%%:*}" | cut -f2)" \
+    || fail "launch condition '${c%%:*}' has no message saying '${c#*:}'"
+done
+
+# The binaries: 32-bit custom action and Menuglot, 64-bit program.
+pe_format() { x86_64-w64-mingw32-objdump -f "$1" 2>/dev/null | sed -n 's/.*file format //p'; }
+(cd "$work" && msiinfo extract "$msi" Binary.SetupAction > action.dll)
+[ "$(pe_format "$work/action.dll")" = pei-i386 ] || fail "custom action is '$(pe_format "$work/action.dll")', not pei-i386"
+exports=$(i686-w64-mingw32-objdump -p "$work/action.dll" 2>/dev/null | awk '/\[Ordinal\/Name Pointer\] Table/ {on=1; next} on && /^\t\[/ {print $NF; next} on {exit}' | sort | paste -sd' ')
+[ "$exports" = "RestoreEntries TranslateEntries" ] || fail "custom action exports '$exports'"
+msiextract -C "$work/files" "$msi" >/dev/null || fail "msiextract failed"
+installed=$(find "$work/files" -iname Menuglot.dll | head -n1)
+[ -n "$installed" ] && [ "$(pe_format "$installed")" = pei-i386 ] || fail "Menuglot.dll inside is not pei-i386"
+installed=$(find "$work/files" -iname PowerkeepMain.exe | head -n1)
+[ -n "$installed" ] && [ "$(pe_format "$installed")" = pei-x86-64 ] || fail "PowerkeepMain.exe inside is not pei-x86-64"
+
+# Shipped and tested packages: the same tables, aside from the sizes and
+# hashes of the installed files.
+blank() {  # blank() TABLE FIRST LAST: columns FIRST..LAST emptied in the rows
+  export_table "$2" "$1" | awk -F'\t' -v OFS='\t' -v f="$3" -v l="$4" 'NR > 3 {for (i = f; i <= l; i++) $i = ""} 1'
+}
+for t in $tables; do
+  case $t in
+    _SummaryInformation) continue ;;
+    File) a=$(blank File "$msi" 4 4); b=$(blank File "$test_msi" 4 4) ;;
+    MsiFileHash) a=$(blank MsiFileHash "$msi" 3 6); b=$(blank MsiFileHash "$test_msi" 3 6) ;;
+    *) a=$(export_table "$msi" "$t"); b=$(export_table "$test_msi" "$t") ;;
+  esac
+  [ "$a" = "$b" ] || fail "table $t differs from the tested package: $(diff <(echo "$b") <(echo "$a") | head -5)"
+done
+
+if [ $failed = 0 ]; then echo "OK: $msi"; else echo "$msi is not the expected package"; exit 1; fi
