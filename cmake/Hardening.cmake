@@ -13,6 +13,12 @@ function(pk_harden target)
     -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
     -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
   target_compile_definitions(${target} PRIVATE _FORTIFY_SOURCE=2)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "STATIC_LIBRARY")
+    # Whatever links the library, a test too, links libssp with it.
+    target_link_options(${target} INTERFACE -fstack-protector-strong)
+    return()
+  endif()
   target_link_options(${target} PRIVATE
     -fstack-protector-strong
     -Wl,--dynamicbase -Wl,--enable-reloc-section -Wl,--nxcompat
