@@ -53,6 +53,8 @@ struct Fault {
     void (*apply)(Headers& h);
 };
 
+void PrintTo(const Fault& fault, std::ostream* os) { *os << fault.name; }
+
 const Fault kFaults[] = {
     {"Machine", "ArmMachine", [](Headers& h) { h.At<IMAGE_FILE_HEADER>(h.FileHeader())->Machine = 0x1c4; }},
     {"Subsystem", "OtherSubsystem",

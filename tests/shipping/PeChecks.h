@@ -2,6 +2,7 @@
 // properties, and the table of shipped binaries they are checked on.
 #pragma once
 #include <windows.h>
+#include <ostream>
 #include <string>
 
 #include "PeImage.h"
@@ -15,6 +16,9 @@ struct ShippedPe {
     WORD subsystem;            // IMAGE_SUBSYSTEM_*
     const char* extraImports;  // DLLs allowed beyond the system's own, space-separated
 };
+
+// Names the row in test output.
+inline void PrintTo(const ShippedPe& pe, std::ostream* os) { *os << pe.name; }
 
 // Every shipped PE (generated from tests/shipping/CMakeLists.txt).
 extern const ShippedPe kShippedPe[];
@@ -31,6 +35,8 @@ struct PeProperty {
     // Empty when the property holds, otherwise what is wrong.
     std::string (*check)(const PeImage& image, const ShippedPe& expected);
 };
+
+inline void PrintTo(const PeProperty& property, std::ostream* os) { *os << property.name; }
 
 extern const PeProperty kPeProperties[];
 extern const size_t kPePropertyCount;
