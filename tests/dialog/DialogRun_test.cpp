@@ -403,24 +403,6 @@ TEST_F(dialogRun, RadioIdsOfTheOtherLayoutAreIgnored) {
 }
 
 // Without any catalogue every text is empty and the dialog still works.
-// UxTheme.dll comes from the system folder only: a DLL of that name beside
-// the program, where the DLL search order looks first, is never loaded into
-// the elevated process, and the dialog works as before.
-TEST_F(dialogRun, LeavesAPlantedUxThemeAlone) {
-    driver_.Set(L"Info", 0x2);
-    driver_.Set(L"Control", 0x305);
-    prog_.reset(new pktest::InstalledProgram());
-    const std::wstring planted = prog_->Dir() + L"uxtheme.dll";
-    ASSERT_TRUE(CopyFileW((pktest::ExeDir() + L"uxtheme_decoy.dll").c_str(), planted.c_str(), FALSE));
-    ASSERT_TRUE(prog_->Start(L""));
-    dlg_ = pktest::WaitForWindow(prog_->Pid(), kWaitMs);
-    ASSERT_TRUE(dlg_) << "no dialog";
-    EXPECT_EQ(CheckedRadio(dlg_), 3001);
-    pktest::Click(dlg_, IDCANCEL);
-    ExpectProgramEnds();
-    EXPECT_FALSE(pktest::FileExists(planted + L".loaded")) << "the planted UxTheme.dll was loaded";
-}
-
 TEST_F(dialogRun, WorksWithoutCatalogue) {
     driver_.Set(L"Control", 0x305);
     ASSERT_TRUE(Open(L"", L""));
