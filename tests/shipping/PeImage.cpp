@@ -118,14 +118,19 @@ std::string PeImage::StringAt(DWORD rva) const {
 
 std::vector<std::string> PeImage::ImportedDlls() const {
     std::vector<std::string> names;
+    // Both tables end with an entry whose name is 0.
     DWORD imports = Directory(IMAGE_DIRECTORY_ENTRY_IMPORT).VirtualAddress;
-    IMAGE_IMPORT_DESCRIPTOR d;
-    for (DWORD i = 0; imports && ReadAt(bytes_, Offset(imports + i * sizeof(d)), &d) && d.Name; ++i)
+    for (size_t at = imports ? Offset(imports) : 0; at; at += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
+        IMAGE_IMPORT_DESCRIPTOR d;
+        if (!ReadAt(bytes_, at, &d) || !d.Name) break;
         names.push_back(Lower(StringAt(d.Name)));
+    }
     DWORD delayed = Directory(IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT).VirtualAddress;
-    IMAGE_DELAYLOAD_DESCRIPTOR dd;
-    for (DWORD i = 0; delayed && ReadAt(bytes_, Offset(delayed + i * sizeof(dd)), &dd) && dd.DllNameRVA; ++i)
-        names.push_back(Lower(StringAt(dd.DllNameRVA)));
+    for (size_t at = delayed ? Offset(delayed) : 0; at; at += sizeof(IMAGE_DELAYLOAD_DESCRIPTOR)) {
+        IMAGE_DELAYLOAD_DESCRIPTOR d;
+        if (!ReadAt(bytes_, at, &d) || !d.DllNameRVA) break;
+        names.push_back(Lower(StringAt(d.DllNameRVA)));
+    }
     return names;
 }
 
