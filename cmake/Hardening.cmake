@@ -1,7 +1,8 @@
 # pk_harden(TARGET): what every shipped binary, and every static library
 # linked into one, is built with.
 # - Stack protection and fortified C library calls; libssp is linked
-#   statically, so the binary still imports system DLLs only.
+#   statically, so the binary still imports system DLLs only. Its guard is
+#   seeded by StackGuard.cpp.
 # - ASLR with a relocation table (high-entropy on x64) and DEP.
 # - 32-bit: NO_SEH, since our 32-bit code registers no exception handler
 #   (C++ exceptions unwind through DWARF tables there, not through SEH).
@@ -19,6 +20,8 @@ function(pk_harden target)
     target_link_options(${target} INTERFACE -fstack-protector-strong)
     return()
   endif()
+  target_sources(${target} PRIVATE ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/StackGuard.cpp)
+  target_link_libraries(${target} PRIVATE advapi32)
   target_link_options(${target} PRIVATE
     -fstack-protector-strong
     -Wl,--dynamicbase -Wl,--enable-reloc-section -Wl,--nxcompat
