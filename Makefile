@@ -11,8 +11,13 @@ PREFIX  := $(X64)/wineprefix
 # 32-bit Wine and qemu-i386, unpacked into the x86 tree, and its own prefix.
 RUNTIME32 := $(X86)/runtime
 PREFIX32  := $(X86)/wineprefix
+# Extra CMake options for both trees (the second build of `make reproducible`
+# leaves the tests out).
+CMAKE_ARGS ?=
+# Tools that stamp a date take the last commit's instead of the clock's.
+export SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || echo 0)
 
-.PHONY: all deps build stage package runtime32 test test-x86 demo bench clean
+.PHONY: all deps build stage package runtime32 test test-x86 demo bench reproducible clean
 
 all: deps build stage package
 
@@ -20,9 +25,9 @@ deps:
 	@scripts/deps.sh
 
 $(X64)/CMakeCache.txt:
-	cmake -S . -B $(X64) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-x64.cmake
+	cmake -S . -B $(X64) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-x64.cmake $(CMAKE_ARGS)
 $(X86)/CMakeCache.txt:
-	cmake -S . -B $(X86) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-x86.cmake
+	cmake -S . -B $(X86) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-x86.cmake $(CMAKE_ARGS)
 
 build: $(X64)/CMakeCache.txt $(X86)/CMakeCache.txt
 	cmake --build $(X64) -j $(JOBS)
@@ -52,6 +57,11 @@ demo: all
 
 bench: all
 	scripts/wine-session.sh $(PREFIX) scripts/bench.sh $(X64) $(DIST)
+
+# A second build of the same sources in a scratch folder, compared file by
+# file with dist/.
+reproducible: all
+	scripts/reproducible.sh $(DIST)
 
 clean:
 	rm -rf $(BUILD) $(DIST)

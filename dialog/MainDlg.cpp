@@ -1,11 +1,10 @@
 #include "MainDlg.h"
 
-#include <uxtheme.h>
-
 #include "ChargeMode.h"
 #include "ChoiceLayout.h"
 #include "PathJoin.h"
 #include "TextMgr.h"
+#include "ThemedBackground.h"
 #include "VersionBox.h"
 #include "resource.h"
 
@@ -67,7 +66,7 @@ INT_PTR InitMainDlg(HWND dlg) {
     SetWindowTextW(dlg, g_pTextMgr->GetText(L"IDD_MAINDLG"));
     SetControlTexts(dlg, kSharedTexts, ARRAYSIZE(kSharedTexts));
     SetClassIcon(dlg);
-    if (IsThemeActive()) EnableThemeDialogTexture(dlg, ETDT_ENABLETAB);
+    ApplyThemedBackground(dlg);
     return 0;
 }
 

@@ -42,9 +42,14 @@ BOOL CNVD07C1::Load() {
     if (m_hModule) return TRUE;
     if (m_szPath[0] == L'\0' && !GetDllPath()) return FALSE;
 
-    DWORD attributes = GetFileAttributesW(m_szPath);
+    // The check resolves a relative path against the current folder, while
+    // LoadLibraryW would walk the DLL search order: both take the absolute path.
+    WCHAR full[MAX_PATH];
+    DWORD length = GetFullPathNameW(m_szPath, ARRAYSIZE(full), full, nullptr);
+    if (length == 0 || length >= ARRAYSIZE(full)) return FALSE;
+    DWORD attributes = GetFileAttributesW(full);
     if (attributes == INVALID_FILE_ATTRIBUTES || attributes == 0) return FALSE;
-    m_hModule = LoadLibraryW(m_szPath);
+    m_hModule = LoadLibraryW(full);
     if (!m_hModule) return FALSE;
 
     // All four are looked up before any is tested.

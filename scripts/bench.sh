@@ -64,5 +64,5 @@ size_row() {
   printf '| %s | %d bytes (%.1f KB) | %d KB%s |\n' "$(basename "$file")" "$bytes" \
     "$(awk -v b="$bytes" 'BEGIN { print b / 1024 }')" "$limit_kb" "$([ "$bytes" -le $((limit_kb * 1024)) ] || echo ', over')"
 }
-size_row "$dist/PowerkeepMain.exe" x86_64-w64-mingw32-strip 150
-size_row "$dist/Menuglot.dll" i686-w64-mingw32-strip 24
+size_row "$dist/PowerkeepMain.exe" x86_64-w64-mingw32-strip 100
+size_row "$dist/Menuglot.dll" i686-w64-mingw32-strip 16

@@ -1,18 +1,25 @@
 #include <gtest/gtest.h>
 
 #include <shlwapi.h>
+#include <memory>
 #include <string>
 
 #include "CNVD07C1.h"
 #include "SimDriverInstall.h"
+#include "TestFiles.h"
 #include "TestRegistry.h"
 
 namespace {
 
-// Shows the path the binding assembled.
+// Shows the path the binding assembled and the file it loaded.
 class PathProbe : public CNVD07C1 {
 public:
     std::wstring Path() const { return m_szPath; }
+    std::wstring LoadedFile() const {
+        wchar_t path[MAX_PATH];
+        DWORD n = m_hModule ? GetModuleFileNameW(m_hModule, path, ARRAYSIZE(path)) : 0;
+        return std::wstring(path, n);
+    }
 };
 
 class DriverPathTest : public testing::Test {
@@ -91,6 +98,58 @@ TEST(DriverPathKey, FreeEmptiesThePath) {
     EXPECT_EQ(probe.Path(), drv.DllPath());
     probe.Free();
     EXPECT_EQ(probe.Path(), L"");
+}
+
+// The current folder of the test, restored afterwards.
+class CurrentDir {
+public:
+    explicit CurrentDir(const std::wstring& dir) {
+        GetCurrentDirectoryW(ARRAYSIZE(saved_), saved_);
+        EXPECT_TRUE(SetCurrentDirectoryW(dir.c_str()));
+    }
+    ~CurrentDir() { SetCurrentDirectoryW(saved_); }
+    CurrentDir(const CurrentDir&) = delete;
+    CurrentDir& operator=(const CurrentDir&) = delete;
+
+private:
+    wchar_t saved_[MAX_PATH];
+};
+
+// A file copied in for the test and removed again.
+class CopiedFile {
+public:
+    CopiedFile(const std::wstring& from, const std::wstring& to) : path_(to) {
+        EXPECT_TRUE(CopyFileW(from.c_str(), to.c_str(), FALSE)) << "cannot copy to " << to;
+    }
+    ~CopiedFile() { DeleteFileW(path_.c_str()); }
+    CopiedFile(const CopiedFile&) = delete;
+    CopiedFile& operator=(const CopiedFile&) = delete;
+
+private:
+    std::wstring path_;
+};
+
+// A bare DllName is checked in the current folder; the file loaded is that
+// one, never a different DLL of the same name in the program's own folder,
+// which the DLL search order would take first.
+TEST(DriverPathDecoy, BareNameLoadsTheCheckedFile) {
+    const wchar_t kName[] = L"pk_decoy_driver.dll";
+    pktest::TestRegKey key(pktest::kDriverKey);
+    key.SetString(L"DllName", kName);
+    CopiedFile decoy(pktest::ExeDir() + L"Menuglot.dll", pktest::ExeDir() + kName);
+
+    struct Case { bool driverInCurrentDir; bool loads; };
+    const Case cases[] = {{true, true}, {false, false}};
+    for (const Case& c : cases) {
+        pktest::ScratchDir dir(L"cwd");
+        std::unique_ptr<CopiedFile> driver;
+        if (c.driverInCurrentDir)
+            driver.reset(new CopiedFile(pktest::ExeDir() + L"simdriver.dll", dir / kName));
+        CurrentDir cwd(dir.Path());
+        PathProbe probe;
+        EXPECT_EQ(probe.Load(), c.loads) << "driver in the current folder: " << c.driverInCurrentDir;
+        EXPECT_EQ(probe.LoadedFile(), c.loads ? dir / kName : L"");
+    }
 }
 
 }  // namespace

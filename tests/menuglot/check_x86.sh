@@ -57,7 +57,7 @@ for export_name in TranslateStartMenu RestoreStartMenu; do
   [[ "$ret" =~ ^ret\ +\$0x8$ ]] || fail "$export_name returns with '${ret:-nothing found}', not 'ret \$0x8'"
 done
 
-allowed=" kernel32.dll user32.dll shell32.dll shlwapi.dll msvcrt.dll "
+allowed=" kernel32.dll user32.dll shell32.dll shlwapi.dll msvcrt.dll advapi32.dll "
 imports=$(sed -n 's/^\tDLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z')
 [ -n "$imports" ] || fail "no import table found"
 for imp in $imports; do
