@@ -30,8 +30,11 @@ fi
 demo=$2
 WINE=/usr/lib/wine/wine64
 winpath() { echo "Z:${1//\//\\}"; }
-app='C:\Program Files\Norvale\Powerkeep\PowerkeepMain.exe'
-menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Powerkeep"
+# A REG_SZ value of the product's key, as the package wrote it.
+product_value() {
+  "$WINE" reg query 'HKLM\Software\Norvale\Powerkeep' /v "$1" 2>/dev/null | tr -d '\r' |
+    sed -n "s/^ *$1  *REG_SZ  *//p"
+}
 
 "$WINE" reg add 'HKLM\SOFTWARE\Norvale\NVD07C1' /v InstPath /d "$(winpath "$demo/driver")\\" /f >/dev/null 2>&1
 "$WINE" reg add 'HKLM\SOFTWARE\Norvale\NVD07C1' /v DllName /d simdriver.dll /f >/dev/null 2>&1
@@ -44,14 +47,15 @@ menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Powe
 # What an earlier demo installed goes first, so that the package installs
 # rather than repairs.
 "$WINE" msiexec /x "$(winpath "$demo/Powerkeep-test.msi")" /qn >/dev/null 2>&1 || true
-echo "demo: installing Powerkeep-test.msi (msiexec /i ... /qn); it carries the 64-bit custom action, as Wine here cannot run the shipped 32-bit one"
+echo "demo: installing Powerkeep-test.msi (msiexec /i ... /qn); it carries the 64-bit twin of the custom action, as this 64-bit Wine cannot run the shipped 32-bit one"
 rc=0
 "$WINE" msiexec /i "$(winpath "$demo/Powerkeep-test.msi")" /qn /l*v "$(winpath "$demo/install.log")" >/dev/null 2>&1 || rc=$?
 [ "$rc" = 0 ] || { echo "demo: msiexec exit code $rc; log in build/demo/install.log" >&2; exit 1; }
-version=$("$WINE" reg query 'HKLM\Software\Norvale\Powerkeep' /v Version 2>/dev/null | tr -d '\r' | awk '$1 == "Version" { print $3 }')
-echo "demo: installed version $version in C:\\Program Files\\Norvale\\Powerkeep"
-echo "demo: Start-menu entries (all-users Programs\\Powerkeep):"
-ls -1 "$menu" | sed 's/^/demo:   /'
+installdir=$(product_value InstallDir)
+app="${installdir}PowerkeepMain.exe"
+echo "demo: installed version $(product_value Version) in $installdir"
+echo "demo: Start-menu entries, in C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Powerkeep:"
+ls -1 "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Powerkeep" | sed 's/^/demo:   /'
 
 setting() {
   local control
