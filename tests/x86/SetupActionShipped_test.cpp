@@ -58,8 +58,8 @@ protected:
         mgtest::StartMenuTest::TearDown();
     }
 
-    // An empty package for the 32-bit platform: the shipped package's x64
-    // template is refused by a 32-bit installer.
+    // A package for the 32-bit platform that carries the action: a 32-bit
+    // installer refuses the shipped package's x64 template (1633).
     void OpenPackage() {
         std::wstring path = packageDir_ / L"action.msi";
         MSIHANDLE db = 0, info = 0;
@@ -97,16 +97,28 @@ protected:
         ASSERT_EQ(MsiOpenPackageW(path.c_str(), &package_), ERROR_SUCCESS);
     }
 
-    // The shipped Menuglot.dll where the package installs it.
-    void InstallMenuglot() {
-        ASSERT_TRUE(CopyFileW(mgtest::MenuglotPath().c_str(),
-                              mgtest::Wide(install_ + "Menuglot.dll").c_str(), FALSE));
+    // The install folder as the package leaves it before the action runs:
+    // the shipped Menuglot.dll (unless left out) and the English catalogue
+    // naming the package's entries; CustomActionData names it (or is empty).
+    void Installed(bool withMenuglot = true, bool withData = true) {
+        if (withMenuglot) {
+            ASSERT_TRUE(CopyFileW(mgtest::MenuglotPath().c_str(),
+                                  mgtest::Wide(install_ + "Menuglot.dll").c_str(), FALSE));
+        }
+        Map("Default=English\r\n");
+        ProductCatalogue("English", "USB charging.lnk", "Remove USB charging.lnk");
+        ASSERT_EQ(MsiSetPropertyW(package_, L"CustomActionData",
+                                  mgtest::Wide(withData ? install_ : "").c_str()),
+                  ERROR_SUCCESS);
     }
 
-    // What the deferred action reads: the install folder.
-    void SetActionData(const std::string& data) {
-        ASSERT_EQ(MsiSetPropertyW(package_, L"CustomActionData", mgtest::Wide(data).c_str()),
-                  ERROR_SUCCESS);
+    // A catalogue under the product's file name, naming the package's entries.
+    void ProductCatalogue(const std::string& folder, const std::string& program,
+                          const std::string& uninstall) {
+        Catalogue(folder,
+                  AppLine() + Pair(0, "Powerkeep.lnk", program) +
+                      Pair(1, "Uninstall Powerkeep.lnk", uninstall),
+                  "PWKMSG.ini");
     }
 
     // The entry called as the installer calls it; checks the convention.
@@ -120,79 +132,57 @@ protected:
         return static_cast<UINT>(call.result);
     }
 
-    // The catalogue the product ships under its own name, with the
-    // entries the package creates.
-    void ProductCatalogue(const std::string& folder, const std::string& program,
-                          const std::string& uninstall) {
-        Catalogue(folder,
-                  AppLine() + Pair(0, "Powerkeep.lnk", program) +
-                      Pair(1, "Uninstall Powerkeep.lnk", uninstall),
-                  "PWKMSG.ini");
-    }
+    static bool Logged(const std::string& line) { return g_log.find(line + "\n") != std::string::npos; }
 
     pktest::ScratchDir packageDir_{L"package"};
     HMODULE action_ = nullptr;
     MSIHANDLE package_ = 0;
     INSTALLUI_HANDLERW previousUi_ = nullptr;
     const std::vector<std::string> entries_ = {"Powerkeep.lnk", "Uninstall Powerkeep.lnk"};
+    const Entries translated_ = {{"USB charging.lnk", "Powerkeep.lnk"},
+                                 {"Remove USB charging.lnk", "Uninstall Powerkeep.lnk"}};
 };
 
 TEST_F(shippedSetupAction, TranslatesAndRestoresTheEntries) {
-    InstallMenuglot();
-    Map("Default=English\r\n");
-    ProductCatalogue("English", "USB charging.lnk", "Remove USB charging.lnk");
+    Installed();
     Make(entries_);
-    SetActionData(install_);
 
     EXPECT_EQ(Run("TranslateEntries"), static_cast<UINT>(ERROR_SUCCESS));
-    EXPECT_EQ(List(), (Entries{{"USB charging.lnk", "Powerkeep.lnk"},
-                               {"Remove USB charging.lnk", "Uninstall Powerkeep.lnk"}}));
-    EXPECT_NE(g_log.find("Powerkeep: TranslateStartMenu(" + install_ + ", PWKMSG.ini) returned 1\n"),
-              std::string::npos)
+    EXPECT_EQ(List(), translated_);
+    EXPECT_TRUE(Logged("Powerkeep: TranslateStartMenu(" + install_ + ", PWKMSG.ini) returned 1"))
         << g_log;
 
-    g_log.clear();
     EXPECT_EQ(Run("RestoreEntries"), static_cast<UINT>(ERROR_SUCCESS));
     EXPECT_EQ(List(), Fresh(entries_));
-    EXPECT_NE(g_log.find("Powerkeep: RestoreStartMenu(" + install_ + ", PWKMSG.ini) returned 1\n"),
-              std::string::npos)
+    EXPECT_TRUE(Logged("Powerkeep: RestoreStartMenu(" + install_ + ", PWKMSG.ini) returned 1"))
         << g_log;
 }
 
 // Through 32-bit Wine's own custom-action host, as msiexec runs a DLL
 // action: the DLL taken from the package, the handle a remote one.
 TEST_F(shippedSetupAction, RunsInTheInstallersActionHost) {
-    InstallMenuglot();
-    Map("Default=English\r\n");
-    ProductCatalogue("English", "USB charging.lnk", "Remove USB charging.lnk");
+    Installed();
     Make(entries_);
-    SetActionData(install_);
 
     EXPECT_EQ(MsiDoActionW(package_, L"TranslateEntries"), static_cast<UINT>(ERROR_SUCCESS));
-    EXPECT_EQ(List(), (Entries{{"USB charging.lnk", "Powerkeep.lnk"},
-                               {"Remove USB charging.lnk", "Uninstall Powerkeep.lnk"}}));
+    EXPECT_EQ(List(), translated_);
     EXPECT_EQ(MsiDoActionW(package_, L"RestoreEntries"), static_cast<UINT>(ERROR_SUCCESS));
     EXPECT_EQ(List(), Fresh(entries_));
-    EXPECT_NE(g_log.find("Powerkeep: RestoreStartMenu(" + install_ + ", PWKMSG.ini) returned 1\n"),
-              std::string::npos)
+    EXPECT_TRUE(Logged("Powerkeep: RestoreStartMenu(" + install_ + ", PWKMSG.ini) returned 1"))
         << g_log;
 }
 
 // Installed under another language: Menuglot looks for the current
 // language's names, the action's own sweep finds the others.
 TEST_F(shippedSetupAction, RestoresNamesOfAnotherLanguage) {
-    InstallMenuglot();
-    Map("Default=English\r\n");
-    ProductCatalogue("English", "USB charging.lnk", "Remove USB charging.lnk");
+    Installed();
     ProductCatalogue("German", "USB-Ladeeinstellungen.lnk", "Powerkeep deinstallieren.lnk");
     Make({"USB-Ladeeinstellungen.lnk", "Powerkeep deinstallieren.lnk"});
-    SetActionData(install_);
 
     EXPECT_EQ(Run("RestoreEntries"), static_cast<UINT>(ERROR_SUCCESS));
     EXPECT_EQ(List(), (Entries{{"Powerkeep.lnk", "USB-Ladeeinstellungen.lnk"},
                                {"Uninstall Powerkeep.lnk", "Powerkeep deinstallieren.lnk"}}));
-    EXPECT_NE(g_log.find("Powerkeep: 2 entries named under another language given their base names\n"),
-              std::string::npos)
+    EXPECT_TRUE(Logged("Powerkeep: 2 entries named under another language given their base names"))
         << g_log;
 }
 
@@ -208,25 +198,22 @@ TEST_F(shippedSetupAction, FailuresLeaveTheEntriesAndSucceed) {
     };
     const Case cases[] = {
         {"Menuglot missing, translate", false, true, "TranslateEntries",
-         "Powerkeep: TranslateStartMenu: cannot load " + install_ + "Menuglot.dll (error 126)\n"},
+         "Powerkeep: TranslateStartMenu: cannot load " + install_ + "Menuglot.dll (error 126)"},
         {"Menuglot missing, restore", false, true, "RestoreEntries",
-         "Powerkeep: RestoreStartMenu: cannot load " + install_ + "Menuglot.dll (error 126)\n"},
+         "Powerkeep: RestoreStartMenu: cannot load " + install_ + "Menuglot.dll (error 126)"},
         {"no CustomActionData", true, false, "TranslateEntries",
-         "Powerkeep: TranslateStartMenu: no install folder in CustomActionData\n"},
+         "Powerkeep: TranslateStartMenu: no install folder in CustomActionData"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Reset();
-        if (c.menuglot) InstallMenuglot();
-        Map("Default=English\r\n");
-        ProductCatalogue("English", "USB charging.lnk", "Remove USB charging.lnk");
+        Installed(c.menuglot, c.data);
         Make(entries_);
-        SetActionData(c.data ? install_ : "");
         g_log.clear();
 
         EXPECT_EQ(Run(c.entry), static_cast<UINT>(ERROR_SUCCESS));
         EXPECT_EQ(List(), Fresh(entries_));
-        EXPECT_NE(g_log.find(c.log), std::string::npos) << g_log;
+        EXPECT_TRUE(Logged(c.log)) << g_log;
     }
 }
 
