@@ -1,26 +1,27 @@
 #!/usr/bin/env bash
-# demo.sh X64_TREE DIST: installs the staged product beside the simulated
-# driver (a three-choice platform, currently on while on mains power only) in
-# a Wine prefix of its own, shows the settings dialog, then runs one silent
-# switch and tells the setting before and after.
+# demo.sh X64_TREE: installs the product with the package the tests
+# install (X64_TREE/setup/Powerkeep-test.msi, silently with msiexec) beside
+# the simulated driver (a three-choice platform, currently on while on mains
+# power only) in a Wine prefix of its own, shows where the Start-menu entries
+# landed and the settings dialog, then runs one silent switch and tells the
+# setting before and after.
 # With DISPLAY set the dialog opens on that display until you close it;
 # without, it runs under Xvfb: the screenshot tool takes its picture
 # (build/demo.png) and closes it through its window.
 set -euo pipefail
-usage() { echo "usage: demo.sh X64_TREE DIST" >&2; exit 2; }
-[ $# -eq 2 ] || usage
+usage() { echo "usage: demo.sh X64_TREE" >&2; exit 2; }
 self=$(realpath "$0")
-if [ "$1" != "--inside" ]; then
-  x64=$(realpath -m "$1"); dist=$(realpath -m "$2")
+if [ "${1:-}" != "--inside" ]; then
+  [ $# -eq 1 ] || usage
+  x64=$(realpath -m "$1")
   cd "$(dirname "$0")/.."
-  [ -f "$x64/bin/winshot.exe" ] && [ -f "$x64/bin/simdriver.dll" ] && [ -f "$dist/PowerkeepMain.exe" ] ||
-    { echo "demo: build and stage first (make)" >&2; exit 1; }
+  [ -f "$x64/bin/winshot.exe" ] && [ -f "$x64/bin/simdriver.dll" ] && [ -f "$x64/setup/Powerkeep-test.msi" ] ||
+    { echo "demo: build first (make)" >&2; exit 1; }
   demo=$(realpath -m build/demo)
-  rm -rf "$demo/app" "$demo/driver"
-  mkdir -p "$demo/app" "$demo/driver"
-  cp -r "$dist/." "$demo/app/"
+  rm -rf "$demo/driver"
+  mkdir -p "$demo/driver"
+  cp "$x64/setup/Powerkeep-test.msi" "$x64/bin/winshot.exe" "$demo/"
   cp "$x64/bin/simdriver.dll" "$demo/driver/"
-  cp "$x64/bin/winshot.exe" "$demo/"
   printf '[Driver]\r\nVersion=0x311\r\nInfo=0x2\r\nControl=0x00000305\r\n' >"$demo/driver/simdriver.ini"
   [ -n "${DISPLAY:-}" ] && export PK_USE_DISPLAY=1
   exec scripts/wine-session.sh "$demo/prefix" "$self" --inside "$demo"
@@ -29,11 +30,32 @@ fi
 demo=$2
 WINE=/usr/lib/wine/wine64
 winpath() { echo "Z:${1//\//\\}"; }
-app="$demo/app/PowerkeepMain.exe"
+# A REG_SZ value of the product's key, as the package wrote it.
+product_value() {
+  "$WINE" reg query 'HKLM\Software\Norvale\Powerkeep' /v "$1" 2>/dev/null | tr -d '\r' |
+    sed -n "s/^ *$1  *REG_SZ  *//p"
+}
 
 "$WINE" reg add 'HKLM\SOFTWARE\Norvale\NVD07C1' /v InstPath /d "$(winpath "$demo/driver")\\" /f >/dev/null 2>&1
 "$WINE" reg add 'HKLM\SOFTWARE\Norvale\NVD07C1' /v DllName /d simdriver.dll /f >/dev/null 2>&1
-"$WINE" reg add 'HKLM\Software\Norvale\Powerkeep' /v Version /d 1.0.0.1 /f >/dev/null 2>&1
+# Wine's installer puts per-machine entries into the user's Programs folder;
+# pointed at the all-users one, they land where Windows puts them and where
+# Menuglot renames them.
+"$WINE" reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders' \
+  /v Programs /t REG_EXPAND_SZ /d '%ProgramData%\Microsoft\Windows\Start Menu\Programs' /f >/dev/null 2>&1
+
+# What an earlier demo installed goes first, so that the package installs
+# rather than repairs.
+"$WINE" msiexec /x "$(winpath "$demo/Powerkeep-test.msi")" /qn >/dev/null 2>&1 || true
+echo "demo: installing Powerkeep-test.msi (msiexec /i ... /qn); it carries the 64-bit twin of the custom action, as this 64-bit Wine cannot run the shipped 32-bit one"
+rc=0
+"$WINE" msiexec /i "$(winpath "$demo/Powerkeep-test.msi")" /qn /l*v "$(winpath "$demo/install.log")" >/dev/null 2>&1 || rc=$?
+[ "$rc" = 0 ] || { echo "demo: msiexec exit code $rc; log in build/demo/install.log" >&2; exit 1; }
+installdir=$(product_value InstallDir)
+app="${installdir}PowerkeepMain.exe"
+echo "demo: installed version $(product_value Version) in $installdir"
+echo "demo: Start-menu entries, in C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Powerkeep:"
+ls -1 "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Powerkeep" | sed 's/^/demo:   /'
 
 setting() {
   local control
@@ -56,7 +78,7 @@ else
   # IDCANCEL, as its Close button does.
   rm -f "$demo/demo.bmp"
   "$WINE" explorer /desktop=Powerkeep,640x480 "$(winpath "$demo/winshot.exe")" \
-    "$(winpath "$app")" "$(winpath "$demo/demo.bmp")" >/dev/null 2>&1
+    "$app" "$(winpath "$demo/demo.bmp")" >/dev/null 2>&1
   [ -s "$demo/demo.bmp" ] || { echo "demo: the dialog did not show" >&2; exit 1; }
   convert "$demo/demo.bmp" -strip "$(dirname "$demo")/demo.png"
   echo "demo: picture of the dialog saved to build/demo.png"

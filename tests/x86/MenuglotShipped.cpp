@@ -8,7 +8,7 @@ namespace mgtest {
 std::wstring MenuglotPath() { return PK_SHIPPED_MENUGLOT_W; }
 
 int CallExport(ExportFn fn, const char* installDir, const char* catalogueName) {
-    StdcallOutcome call = CallStdcall2(reinterpret_cast<void*>(fn), installDir, catalogueName);
+    StdcallOutcome call = CallStdcall(reinterpret_cast<void*>(fn), {installDir, catalogueName});
     EXPECT_EQ(call.broken, "") << "the export broke the stdcall convention";
     return call.result;
 }

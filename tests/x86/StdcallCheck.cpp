@@ -11,21 +11,26 @@ const uint32_t kEbx = 0xB5B5B5B5, kEsi = 0x51515151, kEdi = 0xD1D1D1D1, kEbp = 0
 extern "C" {
 struct StdcallFrame { uint32_t before, esp, ebx, esi, edi, ebp; };
 StdcallFrame pk_stdcall_frame;
-int pk_call_stdcall2(void* fn, const void* first, const void* second);
+int pk_call_stdcall(void* fn, unsigned count, const void* const* args);
 }
 
 asm(R"(
     .text
-    .globl _pk_call_stdcall2
-_pk_call_stdcall2:
+    .globl _pk_call_stdcall
+_pk_call_stdcall:
     pushl %ebp
     pushl %ebx
     pushl %esi
     pushl %edi
     movl  20(%esp), %eax
+    movl  24(%esp), %ecx
+    movl  28(%esp), %edx
     movl  %esp, _pk_stdcall_frame
-    pushl 28(%esp)
-    pushl 28(%esp)
+1:  jecxz 2f
+    pushl -4(%edx,%ecx,4)
+    decl  %ecx
+    jmp   1b
+2:
     movl  $0xB5B5B5B5, %ebx
     movl  $0x51515151, %esi
     movl  $0xD1D1D1D1, %edi
@@ -44,8 +49,8 @@ _pk_call_stdcall2:
     ret
 )");
 
-StdcallOutcome CallStdcall2(void* fn, const void* first, const void* second) {
-    StdcallOutcome out{pk_call_stdcall2(fn, first, second), ""};
+StdcallOutcome CallStdcall(void* fn, std::initializer_list<const void*> args) {
+    StdcallOutcome out{pk_call_stdcall(fn, static_cast<unsigned>(args.size()), args.begin()), ""};
     const StdcallFrame& f = pk_stdcall_frame;
     auto note = [&out](const std::string& what) {
         out.broken += (out.broken.empty() ? "" : ", ") + what;

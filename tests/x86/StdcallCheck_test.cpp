@@ -21,7 +21,7 @@ TEST(stdcallCheck, CatchesExportsThatBreakTheConvention) {
         SCOPED_TRACE(c.name);
         void* fn = reinterpret_cast<void*>(GetProcAddress(probe, c.name));
         ASSERT_NE(fn, nullptr);
-        StdcallOutcome call = CallStdcall2(fn, "ab", "cde");
+        StdcallOutcome call = CallStdcall(fn, {"ab", "cde"});
         EXPECT_EQ(call.result, c.result);
         EXPECT_EQ(call.broken, c.broken);
     }
