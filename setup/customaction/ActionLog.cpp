@@ -3,15 +3,16 @@
 #include <msiquery.h>
 
 #include <cstdarg>
-#include <cstring>
-#include <cstdio>
 
 void LogInfo(MSIHANDLE install, const char* format, ...) {
-    char text[1024] = "Powerkeep: ";
-    size_t used = std::strlen(text);
+    // wvsprintfA writes at most 1024 characters; the formats here hold a
+    // path of MAX_PATH at most, so a line is never cut.
+    static const char kPrefix[] = "Powerkeep: ";
+    char text[sizeof(kPrefix) - 1 + 1024];
+    lstrcpyA(text, kPrefix);
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text + used, sizeof(text) - used, format, args);
+    wvsprintfA(text + sizeof(kPrefix) - 1, format, args);
     va_end(args);
 
     MSIHANDLE record = MsiCreateRecord(1);

@@ -1,4 +1,5 @@
-// A line in the installer's log (INSTALLMESSAGE_INFO), printf-style.
+// A line in the installer's log (INSTALLMESSAGE_INFO), printf-style as far
+// as wsprintf goes: %s, %d, %lu.
 #pragma once
 #include <windows.h>
 #include <msi.h>

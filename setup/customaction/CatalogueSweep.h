@@ -5,5 +5,6 @@
 #pragma once
 #include <windows.h>
 
-// installDir ends with a backslash. The number of entries renamed.
-int RestoreUnderEveryCatalogue(LPCWSTR installDir);
+// installDir ends with a backslash. The number of entries renamed; skipped
+// counts the paths left alone because they would not fit in MAX_PATH.
+int RestoreUnderEveryCatalogue(LPCWSTR installDir, int* skipped);

@@ -2,9 +2,8 @@
 
 #include <msiquery.h>
 
-#include <cstdio>
-
 #include "ActionLog.h"
+#include "PathJoin.h"
 
 const char kCatalogueName[] = "PWKMSG.ini";
 
@@ -24,8 +23,10 @@ bool ReadInstallDir(MSIHANDLE install, char* dir, DWORD cchDir) {
 // its own folder first for anything it loads in turn.
 HMODULE LoadMenuglot(const char* installDir) {
     char path[MAX_PATH];
-    int n = std::snprintf(path, sizeof(path), "%sMenuglot.dll", installDir);
-    if (n < 0 || n >= static_cast<int>(sizeof(path))) return nullptr;
+    if (!JoinPath(path, {installDir, "Menuglot.dll"})) {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        return nullptr;
+    }
     return LoadLibraryExA(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 

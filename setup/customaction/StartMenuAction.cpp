@@ -15,8 +15,10 @@ void RestoreOtherLanguages(MSIHANDLE install) {
     if (MsiGetPropertyW(install, L"CustomActionData", dir, &cch) != ERROR_SUCCESS || cch == 0 ||
         dir[cch - 1] != L'\\')
         return;
-    int renamed = RestoreUnderEveryCatalogue(dir);
+    int skipped = 0;
+    int renamed = RestoreUnderEveryCatalogue(dir, &skipped);
     LogInfo(install, "%d entries named under another language given their base names", renamed);
+    if (skipped) LogInfo(install, "%d paths longer than MAX_PATH left alone", skipped);
 }
 
 }  // namespace

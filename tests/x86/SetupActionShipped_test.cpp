@@ -186,6 +186,23 @@ TEST_F(shippedSetupAction, RestoresNamesOfAnotherLanguage) {
         << g_log;
 }
 
+// A name too long for a path is left alone and logged, never cut into a
+// shorter name; the catalogue's other pairs still count.
+TEST_F(shippedSetupAction, LeavesANameTooLongForAPath) {
+    Installed();
+    Catalogue("German",
+              AppLine() + Pair(0, "Powerkeep.lnk", std::string(300, 'x') + ".lnk") +
+                  Pair(1, "Uninstall Powerkeep.lnk", "Powerkeep deinstallieren.lnk"),
+              "PWKMSG.ini");
+    Make({"Powerkeep deinstallieren.lnk"});
+
+    EXPECT_EQ(Run("RestoreEntries"), static_cast<UINT>(ERROR_SUCCESS));
+    EXPECT_EQ(List(), (Entries{{"Uninstall Powerkeep.lnk", "Powerkeep deinstallieren.lnk"}}));
+    EXPECT_TRUE(Logged("Powerkeep: 1 entries named under another language given their base names"))
+        << g_log;
+    EXPECT_TRUE(Logged("Powerkeep: 1 paths longer than MAX_PATH left alone")) << g_log;
+}
+
 // A failure leaves the entries as they are, is logged, and never fails the
 // installation.
 TEST_F(shippedSetupAction, FailuresLeaveTheEntriesAndSucceed) {
