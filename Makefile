@@ -1,7 +1,8 @@
 # Top-level driver of the two build trees (x64: program, tools, tests and the
 # x64 Menuglot the tests run; x86: the shipped Menuglot) and of the staging in dist/.
 # make SIGN_PFX=<PKCS#12 file> SIGN_PASS_FILE=<file holding its password>
-# signs the shipped files and the package.
+# signs the shipped files and the package; SIGN_TS_URL='<url> [<url>...]'
+# adds an RFC 3161 time stamp to every signature (see scripts/package.sh).
 BUILD   := build
 X64     := $(BUILD)/x64
 X86     := $(BUILD)/x86
@@ -37,7 +38,8 @@ stage: build
 	@scripts/stage.sh $(X64) $(X86) $(DIST)
 
 package: stage
-	@SIGN_PFX="$(SIGN_PFX)" SIGN_PASS_FILE="$(SIGN_PASS_FILE)" scripts/package.sh $(X86) $(DIST)
+	@SIGN_PFX="$(SIGN_PFX)" SIGN_PASS_FILE="$(SIGN_PASS_FILE)" SIGN_TS_URL="$(SIGN_TS_URL)" \
+	  SIGN_TS_TRIES="$(SIGN_TS_TRIES)" SIGN_TS_WAIT="$(SIGN_TS_WAIT)" scripts/package.sh $(X86) $(DIST)
 
 runtime32:
 	@scripts/x86-runtime.sh $(RUNTIME32)
