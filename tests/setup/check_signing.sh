@@ -94,7 +94,8 @@ cat stamped.out
 grep -q 'signed and time-stamped (PE files and package)' stamped.out || fail "package.sh does not report time stamps"
 [ "$(grep -c "no time stamp from $closed .*(try 2 of 2)" stamped.out)" = 4 ] \
   || fail "the closed port was not asked twice for each of the four files"
-[ "$(grep -c stamped good.log)" = 4 ] || fail "the second server stamped $(grep -c stamped good.log) files, not 4"
+stamps=$(cat good.log 2>/dev/null | grep -c stamped)
+[ "$stamps" = 4 ] || fail "the second server stamped $stamps files, not 4"
 # The same build without a time stamp.
 package unstamped || { cat unstamped.out; echo "FAIL: package.sh failed without a time stamp"; exit 1; }
 grep -q 'signed (PE files and package)' unstamped.out || fail "package.sh does not report signing"
@@ -132,6 +133,26 @@ for f in "${stamped[0]}" "${stamped[2]}" "${unstamped[0]}" "${unstamped[2]}"; do
   for when in now '+3 days'; do
     verify "$when" tampered >/dev/null && fail "$f with a changed byte verifies ($when)"
   done
+done
+
+# The release against the unsigned build: what its signatures cover is that
+# build, unless the custom action (the x64 twin in its place) or the
+# package's date differ. Columns: name, X86 tree, SOURCE_DATE_EPOCH, outcome,
+# what it says.
+mkdir built
+cp "$x64/bin/PowerkeepMain.exe" "$x86/bin/Menuglot.dll" built/
+cases=(
+  "same build|$x86|${SOURCE_DATE_EPOCH:-}|passes|cover this build"
+  "other custom action|$x64|${SOURCE_DATE_EPOCH:-}|fails|DIFFERS  PowerkeepSetupAction.dll"
+  "other package date|$x86|1|fails|DIFFERS  Powerkeep-$version.msi"
+)
+for c in "${cases[@]}"; do
+  IFS='|' read -r name tree epoch outcome says <<<"$c"
+  out=$(env ${epoch:+SOURCE_DATE_EPOCH=$epoch} bash "$src/scripts/check-release.sh" "${stamped[2]}" "$tree" built 2>&1)
+  rc=$?
+  { [ $outcome = passes ] && [ $rc = 0 ]; } || { [ $outcome = fails ] && [ $rc = 1 ]; } \
+    || fail "check-release, $name: exit code $rc, expected it $outcome"
+  grep -qF "$says" <<<"$out" || fail "check-release, $name: no '$says' in: $out"
 done
 
 # Servers that do not stamp: the build fails unless a later try or a later
