@@ -18,7 +18,7 @@ CMAKE_ARGS ?=
 # Tools that stamp a date take the last commit's instead of the clock's.
 export SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || echo 0)
 
-.PHONY: all deps build stage package runtime32 test test-x86 demo bench reproducible clean
+.PHONY: all deps build stage package runtime32 test test-x86 demo bench reproducible check-release clean
 
 all: deps build stage package
 
@@ -64,6 +64,11 @@ bench: all
 # file with dist/.
 reproducible: all
 	scripts/reproducible.sh $(DIST)
+
+# A signed, time-stamped package (RELEASE=<file>) against this commit's
+# unsigned build: its signatures must cover exactly what this build made.
+check-release: all
+	scripts/check-release.sh "$(RELEASE)" $(X86) $(DIST)
 
 clean:
 	rm -rf $(BUILD) $(DIST)
