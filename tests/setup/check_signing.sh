@@ -47,9 +47,9 @@ signer_digest = sha256
 EOF
 
 # start_tsa NAME FAIL_FIRST: a time-stamp server whose URL lands in
-# url_NAME and its requests in NAME.log; it ends by itself after two minutes.
+# url_NAME and its requests in NAME.log; it ends by itself after five minutes.
 start_tsa() {
-  python3 "$src/tests/setup/tsa_server.py" "$work/tsa.cnf" "$1.port" "$1.log" "$2" 120 2>"$1.err" &
+  python3 "$src/tests/setup/tsa_server.py" "$work/tsa.cnf" "$1.port" "$1.log" "$2" 300 2>"$1.err" &
   servers+=($!)
   for _ in $(seq 100); do [ -s "$1.port" ] && break; sleep 0.1; done
   [ -s "$1.port" ] || { cat "$1.err"; echo "FAIL: the time-stamp server $1 did not start"; exit 1; }
