@@ -43,26 +43,37 @@ sign() {
   [[ $1 == *.msi ]] && extra=(-add-msi-dse)
   if [ ${#ts_urls[@]} = 0 ]; then
     [ -n "${SOURCE_DATE_EPOCH:-}" ] && extra+=(-time "$SOURCE_DATE_EPOCH")
-    osslsign "$1" "${extra[@]}" || { echo "package: cannot sign $1" >&2; exit 1; }
+    osslsign "$1" "${extra[@]}" || cannot_sign "$1"
     return
   fi
+  local rc
   for url in "${ts_urls[@]}"; do
     for ((try = 1; try <= ts_tries; try++)); do
       osslsign "$1" "${extra[@]}" -ts "$url" && return
-      echo "package: no time stamp from $url for $(basename "$1") (try $try of $ts_tries): $(grep -m1 -i 'fail\|error' "$work/sign.err")" >&2
+      rc=$?
+      # Only the time stamp is worth asking again; a wrong password is not.
+      [ $rc = 124 ] || grep -q 'timestamping failed' "$work/sign.err" || cannot_sign "$1"
+      echo "package: no time stamp from $url for $(basename "$1") (try $try of $ts_tries):" \
+        "$([ $rc = 124 ] && echo 'no answer in 60 s' || grep -m1 'HTTP failure\|timestamping failed' "$work/sign.err")" >&2
       [ $try = "$ts_tries" ] || sleep "$ts_wait"
     done
   done
   echo "package: no time-stamp server answered for $(basename "$1"); the build stops" >&2
   exit 1
 }
-# One signing; a server that never answers is given up after a minute.
+# One signing, its messages in sign.err; a server that never answers is
+# given up after a minute (exit code 124).
 osslsign() {
   local f=$1; shift
   rm -f "$f.signed"
   timeout 60 osslsigncode sign -pkcs12 "$SIGN_PFX" -readpass "$SIGN_PASS_FILE" -h sha256 -n Powerkeep \
-    "$@" -in "$f" -out "$f.signed" >/dev/null 2>"$work/sign.err" || return 1
+    "$@" -in "$f" -out "$f.signed" >/dev/null 2>"$work/sign.err" || return
   mv "$f.signed" "$f"
+}
+cannot_sign() {
+  cat "$work/sign.err" >&2
+  echo "package: cannot sign $1" >&2
+  exit 1
 }
 
 mkdir "$work/bin"

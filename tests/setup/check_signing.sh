@@ -182,4 +182,12 @@ for c in "${cases[@]}"; do
   fi
 done
 
+# A wrong password is no reason to ask the servers again: the build stops at
+# the first file.
+echo wrong > wrong.txt
+package wrong_password SIGN_PASS_FILE="$work/wrong.txt" SIGN_TS_URL="$closed" \
+  && fail "wrong_password: the build passed"
+grep -q 'package: cannot sign' wrong_password.out || fail "wrong_password: no message: $(tail -n 2 wrong_password.out)"
+grep -q 'no time stamp from' wrong_password.out && fail "wrong_password: the servers were asked"
+
 if [ $failed = 0 ]; then echo "OK: every file signed, time-stamped and verified"; else exit 1; fi
