@@ -1,7 +1,8 @@
 # Top-level driver of the two build trees (x64: program, tools, tests and the
 # x64 Menuglot the tests run; x86: the shipped Menuglot) and of the staging in dist/.
 # make SIGN_PFX=<PKCS#12 file> SIGN_PASS_FILE=<file holding its password>
-# signs the shipped files and the package.
+# signs the shipped files and the package; SIGN_TS_URL='<url> [<url>...]'
+# adds an RFC 3161 time stamp to every signature (see scripts/package.sh).
 BUILD   := build
 X64     := $(BUILD)/x64
 X86     := $(BUILD)/x86
@@ -17,7 +18,7 @@ CMAKE_ARGS ?=
 # Tools that stamp a date take the last commit's instead of the clock's.
 export SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || echo 0)
 
-.PHONY: all deps build stage package runtime32 test test-x86 demo bench reproducible clean
+.PHONY: all deps build stage package runtime32 test test-x86 demo bench reproducible check-release clean
 
 all: deps build stage package
 
@@ -37,7 +38,8 @@ stage: build
 	@scripts/stage.sh $(X64) $(X86) $(DIST)
 
 package: stage
-	@SIGN_PFX="$(SIGN_PFX)" SIGN_PASS_FILE="$(SIGN_PASS_FILE)" scripts/package.sh $(X86) $(DIST)
+	@SIGN_PFX="$(SIGN_PFX)" SIGN_PASS_FILE="$(SIGN_PASS_FILE)" SIGN_TS_URL="$(SIGN_TS_URL)" \
+	  SIGN_TS_TRIES="$(SIGN_TS_TRIES)" SIGN_TS_WAIT="$(SIGN_TS_WAIT)" scripts/package.sh $(X86) $(DIST)
 
 runtime32:
 	@scripts/x86-runtime.sh $(RUNTIME32)
@@ -62,6 +64,11 @@ bench: all
 # file with dist/.
 reproducible: all
 	scripts/reproducible.sh $(DIST)
+
+# A signed, time-stamped package (RELEASE=<file>) against this commit's
+# unsigned build: its signatures must cover exactly what this build made.
+check-release: all
+	scripts/check-release.sh "$(RELEASE)" $(X86) $(DIST)
 
 clean:
 	rm -rf $(BUILD) $(DIST)
