@@ -273,4 +273,52 @@ TEST_F(setupTransaction, OtherFoldersAreNeverTouched) {
     }
 }
 
+// The program open while the installer wants its file: Windows Installer's
+// Restart Manager asks the dialog to close (WM_QUERYENDSESSION, then
+// WM_ENDSESSION, with ENDSESSION_CLOSEAPP), or sends WM_CLOSE. Wine's
+// installer has no Restart Manager (it replaces an open file at the next
+// start and exits with 3010), so the test asks as Restart Manager does; then
+// the removal finds the file free.
+TEST_F(setupTransaction, ProgramClosesWhenTheInstallerAsks) {
+    struct Way {
+        const char* what;
+        bool endSession;  // else WM_CLOSE
+    };
+    const Way ways[] = {{"Restart Manager's end of session", true}, {"WM_CLOSE", false}};
+    ASSERT_EQ(Install(TestPackage()).exitCode, kSuccess);
+    pktest::SimDriverInstall driver;
+    std::wstring exe = DefaultInstallDir() + L"PowerkeepMain.exe";
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        STARTUPINFOW si = {};
+        si.cb = sizeof(si);
+        PROCESS_INFORMATION pi = {};
+        std::wstring cmd = L"\"" + exe + L"\"";
+        ASSERT_TRUE(CreateProcessW(exe.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr,
+                                   nullptr, &si, &pi));
+        HWND dlg = pktest::WaitForWindow(pi.dwProcessId, 20000);
+        EXPECT_TRUE(dlg) << "the installed program shows no dialog";
+        if (dlg && way.endSession) {
+            DWORD_PTR allowed = 0;
+            EXPECT_TRUE(SendMessageTimeoutW(dlg, WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP,
+                                            SMTO_ABORTIFHUNG, 5000, &allowed));
+            EXPECT_EQ(allowed, static_cast<DWORD_PTR>(TRUE)) << "the dialog refused to close";
+            SendMessageTimeoutW(dlg, WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP, SMTO_ABORTIFHUNG,
+                                5000, nullptr);
+        } else if (dlg) {
+            PostMessageW(dlg, WM_CLOSE, 0, 0);
+        }
+        EXPECT_EQ(WaitForSingleObject(pi.hProcess, 10000), WAIT_OBJECT_0) << "still running";
+        DWORD code = ~0u;
+        GetExitCodeProcess(pi.hProcess, &code);
+        EXPECT_EQ(code, 0u);
+        TerminateProcess(pi.hProcess, 1);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+    MsiRun run = Remove(TestPackage());
+    EXPECT_EQ(run.exitCode, kSuccess) << run.log;
+    ExpectNothingLeft(DefaultInstallDir());
+}
+
 }  // namespace
