@@ -52,7 +52,7 @@ done
 
 # Every action at its own explicit number, in this order: the old version's
 # removal inside the transaction, each rollback twin just before its action.
-order=(AppSearch LaunchConditions FindRelatedProducts CostInitialize FileCost CostFinalize
+order=(AppSearch LaunchConditions CostInitialize FileCost CostFinalize
        SetRestoreEntriesData PlanEntries SetTranslateEntriesData SetUndoTranslateEntriesData
        InstallValidate InstallInitialize RemoveExistingProducts
        UndoRestoreEntries RestoreEntries RemoveShortcuts RemoveFiles InstallFiles CreateShortcuts
