@@ -124,7 +124,14 @@ TEST_F(setupTransaction, FailedRemovalLeavesTheProduct) {
     Machine before = Snapshot();
     MsiRun run = Msiexec(L"/x \"" + kFailAfterRemoveShortcuts.path + L"\" PKFAIL=1");
     EXPECT_EQ(run.exitCode, kFatal) << run.log;
-    EXPECT_NE(run.log.find("Powerkeep: UndoRestoreEntries: 1 entries renamed"), std::string::npos)
+    // Every entry whose localized name differs from its base name.
+    std::vector<std::wstring> bases = EntryNames(lang_.catalogue, L"BaseName");
+    long renamed = std::count_if(localized_.begin(), localized_.end(), [&](const std::wstring& n) {
+        return std::find(bases.begin(), bases.end(), n) == bases.end();
+    });
+    EXPECT_NE(run.log.find("Powerkeep: UndoRestoreEntries: " + std::to_string(renamed) +
+                           " entries renamed"),
+              std::string::npos)
         << run.log;
     ExpectSame(before, Snapshot(), Registration::DroppedByWine);
 }
@@ -221,24 +228,19 @@ TEST_F(setupTransaction, RepairAndRemovalWhateverTheCatalogue) {
 }
 
 // Catalogues put into the install folder that name other folders of the
-// Programs folder: a repair and a removal rename nothing there.
+// Programs folder: a repair and a removal rename nothing there. (A changed
+// Language.ini pointing at such a catalogue has no effect here: Wine's
+// repair puts the package's map back; the 32-bit action tests show the
+// action refusing such a catalogue.)
 TEST_F(setupTransaction, OtherFoldersAreNeverTouched) {
     struct Case {
         const char* what;
-        std::wstring folderLine;  // Language.ini's line for the system's language
         std::wstring appName;
         std::wstring base, local;
     };
-    const std::wstring key = L"0x" + [] {
-        wchar_t k[8];
-        wsprintfW(k, L"%04x", GetSystemDefaultLangID());
-        return std::wstring(k);
-    }();
     const Case cases[] = {
-        {"another vendor's folder", L"", L"OtherVendor", L"Tool.lnk", L"Werkzeug.lnk"},
-        {"the Startup folder", L"", L"StartUp", L"notes.txt", L"notes.lnk"},
-        {"Language.ini names the other catalogue", key + L"=Extra", L"OtherVendor", L"Tool.lnk",
-         L"Werkzeug.lnk"},
+        {"another vendor's folder", L"OtherVendor", L"Tool.lnk", L"Werkzeug.lnk"},
+        {"the Startup folder", L"StartUp", L"notes.txt", L"notes.lnk"},
     };
     wchar_t programs[MAX_PATH];
     ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, programs, CSIDL_COMMON_PROGRAMS, TRUE));
@@ -254,10 +256,6 @@ TEST_F(setupTransaction, OtherFoldersAreNeverTouched) {
                                    L"[SMLocalize]\r\nAppName=" + c.appName + L"\r\nBaseName0=" +
                                        c.local + L"\r\nLocalName0=" + c.base + L"\r\nBaseName1=" +
                                        c.base + L"\r\nLocalName1=" + c.local + L"\r\n");
-            if (!c.folderLine.empty()) {
-                pktest::WriteUtf16File(dir + L"Language.ini",
-                                       L"[Folder]\r\n" + c.folderLine + L"\r\nDefault=English\r\n");
-            }
             MsiRun run = repair ? Install(TestPackage(), L"REINSTALL=ALL REINSTALLMODE=vomus")
                                 : Remove(TestPackage());
             EXPECT_EQ(run.exitCode, kSuccess) << run.log;

@@ -77,6 +77,7 @@ protected:
         MsiSummaryInfoSetPropertyW(info.Get(), kSchema, VT_I4, 200, nullptr, nullptr);
         MsiSummaryInfoSetPropertyW(info.Get(), kWordCount, VT_I4, 0, nullptr, nullptr);
         EXPECT_EQ(MsiSummaryInfoPersist(info.Get()), ERROR_SUCCESS);
+        info.Reset();
         // The action carried in the package as msiexec finds it, immediate
         // here: a deferred one runs only inside an installation's script.
         ASSERT_EQ(Sql(db.Get(), L"CREATE TABLE `Binary` (`Name` CHAR(72) NOT NULL, "
@@ -91,6 +92,7 @@ protected:
         EXPECT_EQ(Sql(db.Get(), L"INSERT INTO `Binary` (`Name`, `Data`) VALUES ('SetupAction', ?)",
                       binary.Get()),
                   ERROR_SUCCESS);
+        binary.Reset();
         for (const char* entry : kEntries) {
             std::wstring e = mgtest::Wide(entry);
             EXPECT_EQ(Sql(db.Get(), (L"INSERT INTO `CustomAction` (`Action`, `Type`, `Source`, "
