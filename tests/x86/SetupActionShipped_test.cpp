@@ -312,6 +312,7 @@ TEST_F(shippedSetupAction, TranslationStaysInside) {
         SCOPED_TRACE(c.what);
         ASSERT_NO_FATAL_FAILURE(Reset());
         Installed();
+        pktest::RemoveTree(mgtest::Wide(other));
         pktest::MakeDirs(mgtest::Wide(other));
         Make(entries_);
         Make(entries_, other);
@@ -345,14 +346,37 @@ TEST_F(shippedSetupAction, TranslationStaysInside) {
     }
 }
 
-// A path with template brackets is logged as it is: paths are fields.
-TEST_F(shippedSetupAction, LogsPathsAsTheyAre) {
+// Paths go into the log as fields of the record, never into its template:
+// a folder named with template brackets stays as it is. (Wine's msi formats
+// the brackets inside a field once more when it writes the line, so the
+// record itself is what the test reads.)
+std::vector<std::vector<std::string>> g_records;
+INT CALLBACK CollectRecord(LPVOID, UINT type, MSIHANDLE record) {
+    if ((type & 0xFF000000) != INSTALLMESSAGE_INFO) return 0;
+    std::vector<std::string> fields;
+    for (UINT i = 0; i <= MsiRecordGetFieldCount(record); ++i) {
+        wchar_t text[1024] = L"";
+        DWORD cch = ARRAYSIZE(text);
+        MsiRecordGetStringW(record, i, text, &cch);
+        fields.push_back(Narrow(text));
+    }
+    g_records.push_back(fields);
+    return 0;
+}
+
+TEST_F(shippedSetupAction, LogsPathsAsFields) {
     const std::string dir = install_ + "Tools[1]x\\";
     pktest::MakeDirs(mgtest::Wide(dir.substr(0, dir.size() - 1)));
     Data(dir, MenuDir(), kPairs);
+    g_records.clear();
+    INSTALLUI_HANDLER_RECORD previous = nullptr;
+    ASSERT_EQ(MsiSetExternalUIRecord(CollectRecord, INSTALLLOGMODE_INFO, nullptr, &previous),
+              static_cast<UINT>(ERROR_SUCCESS));
     EXPECT_EQ(Run("TranslateEntries"), static_cast<UINT>(ERROR_SUCCESS));
-    EXPECT_TRUE(Logged("Powerkeep: TranslateStartMenu: no catalogue for this language under " + dir))
-        << g_log;
+    MsiSetExternalUIRecord(previous, 0, nullptr, nullptr);
+    const std::vector<std::string> expected = {
+        "Powerkeep: [1]: no catalogue for this language under [2]", "TranslateStartMenu", dir};
+    EXPECT_EQ(g_records, std::vector<std::vector<std::string>>{expected});
 }
 
 // A failure leaves the entries as they are, is logged, and never fails the
