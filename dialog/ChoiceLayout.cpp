@@ -102,6 +102,12 @@ INT_PTR ChoiceDlgProc(const ChoiceLayout& layout, HWND dlg, UINT msg, WPARAM wPa
         return OnCommand(layout, dlg, wParam);
     case WM_SYSCOMMAND:
         return OnMainDlgSysCommand(dlg, wParam);
+    case WM_ENDSESSION:
+        // The session ends, or the installer's Restart Manager closes the
+        // program to replace its file (it asked first with
+        // WM_QUERYENDSESSION, which the default procedure grants).
+        if (wParam) EndDialog(dlg, IDCANCEL);
+        return 0;
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "PathJoin.h"
+#include "SafeName.h"
 
 namespace {
 
@@ -13,10 +14,11 @@ void ReadFolder(LPCSTR mapPath, LPCSTR key, CHAR (&folder)[MAX_PATH]) {
     if (n + 1 >= ARRAYSIZE(folder)) folder[0] = '\0';
 }
 
-// A candidate is accepted when it fits and is a file (a missing path reports
-// every attribute bit set, the folder bit among them).
+// A candidate is accepted when its folder lies below the install directory,
+// it fits and is a file (a missing path reports every attribute bit set, the
+// folder bit among them).
 bool TryFolder(LPCSTR installDir, LPCSTR folder, LPCSTR fileName, CHAR (&pathOut)[MAX_PATH]) {
-    if (folder[0] == '\0') return false;
+    if (!IsRelativeFolderPath(folder)) return false;
     CHAR candidate[MAX_PATH];
     if (!JoinPath(candidate, ARRAYSIZE(candidate), {installDir, folder, "\\", fileName}))
         return false;

@@ -2,13 +2,18 @@
 
 namespace {
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+LPCSTR Next(LPCSTR p) { return CharNextA(p); }
+LPCWSTR Next(LPCWSTR p) { return p + 1; }
+
+template <typename Ch>
+bool IsSeparator(Ch c) { return c == '\\' || c == '/'; }
 
 // Checks the component [begin, end); end is a character boundary.
-bool IsPlainComponent(LPCSTR begin, LPCSTR end) {
+template <typename Ch>
+bool IsPlainComponent(const Ch* begin, const Ch* end) {
     if (begin == end) return false;
     bool onlyDotsAndBlanks = true;
-    for (LPCSTR p = begin; p < end; p = CharNextA(p)) {
+    for (const Ch* p = begin; p < end; p = Next(p)) {
         if (IsSeparator(*p) || *p == ':') return false;
         if (*p != '.' && *p != ' ') onlyDotsAndBlanks = false;
     }
@@ -17,15 +22,17 @@ bool IsPlainComponent(LPCSTR begin, LPCSTR end) {
 
 }  // namespace
 
-bool IsPlainName(LPCSTR name) {
-    LPCSTR end = name;
-    while (*end != '\0') end = CharNextA(end);
+template <typename Ch>
+bool IsPlainName(const Ch* name) {
+    const Ch* end = name;
+    while (*end != '\0') end = Next(end);
     return IsPlainComponent(name, end);
 }
 
-bool IsRelativeFolderPath(LPCSTR path) {
-    LPCSTR begin = path;
-    for (LPCSTR p = path;; p = CharNextA(p)) {
+template <typename Ch>
+bool IsRelativeFolderPath(const Ch* path) {
+    const Ch* begin = path;
+    for (const Ch* p = path;; p = Next(p)) {
         if (*p == '\0' || IsSeparator(*p)) {
             if (!IsPlainComponent(begin, p)) return false;
             if (*p == '\0') return true;
@@ -33,3 +40,8 @@ bool IsRelativeFolderPath(LPCSTR path) {
         }
     }
 }
+
+template bool IsPlainName<CHAR>(const CHAR*);
+template bool IsPlainName<WCHAR>(const WCHAR*);
+template bool IsRelativeFolderPath<CHAR>(const CHAR*);
+template bool IsRelativeFolderPath<WCHAR>(const WCHAR*);

@@ -4,7 +4,9 @@
 # Menuglot.dll and PowerkeepSetupAction.dll from BINDIR, the catalogues from
 # lang/. VERSION (a.b.c.d) defaults to the one in dialog/Version.h. Codes and
 # names are derived from the version and the inputs, so two builds of the same
-# inputs give the same file.
+# inputs give the same file. For the tests' variants of the package, PK_WXS
+# names another source in place of setup/Powerkeep.wxs, and PK_EXTRA_BIN
+# one more file it takes from BinDir.
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 header_version() {
@@ -14,6 +16,7 @@ header_version() {
 }
 if [ "${1:-}" = --version ]; then header_version; exit 0; fi
 out=$1; bindir=$2; version=${3:-$(header_version)}
+wxs=$(realpath "${PK_WXS:-$src/setup/Powerkeep.wxs}")
 [[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+\.[0-9]+$ ]] || { echo "make-msi: bad version '$version'" >&2; exit 1; }
 
 # A name-based GUID (SHA-1, version 5 layout) of a text.
@@ -27,9 +30,41 @@ guid_of() {
 inputs=("$bindir/PowerkeepMain.exe" "$bindir/Menuglot.dll" "$bindir/PowerkeepSetupAction.dll")
 for f in "${inputs[@]}"; do [ -f "$f" ] || { echo "make-msi: missing $f" >&2; exit 1; }; done
 product_code=$(guid_of "Powerkeep product $version")
-package_code=$(guid_of "Powerkeep package $version $(cat "${inputs[@]}" "$src"/setup/*.wxs "$src"/lang/*.ini "$src"/lang/*/*.ini | sha1sum)")
+package_code=$(guid_of "Powerkeep package $version $(cat "${inputs[@]}" "$wxs" "$src"/lang/*.ini "$src"/lang/*/*.ini | sha1sum)")
 
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
+
+# Every pair of names the shipped catalogues give an entry, "base|local" a
+# line, each pair once; pairs of equal names are left out. The package
+# carries them joined as base|local|base|local... (PowerkeepEntries); the
+# custom action renames by this list alone.
+entry_pairs() {
+  local f
+  for f in "$src"/lang/*/PWKMSG.ini; do
+    iconv -f UTF-16 -t UTF-8 "$f" | tr -d '\r' | awk -F= '
+      /^\[/ { on = ($0 == "[SMLocalize]"); next }
+      on && $1 ~ /^BaseName[0-9]+$/ { b[substr($1, 9)] = substr($0, length($1) + 2) }
+      on && $1 ~ /^LocalName[0-9]+$/ { l[substr($1, 10)] = substr($0, length($1) + 2) }
+      END { for (n = 0; (n in b) && (n in l) && b[n] != "" && l[n] != ""; n++)
+              if (b[n] != l[n]) print b[n] "|" l[n] }'
+  done | LC_ALL=C sort -u
+}
+pairs=$(entry_pairs)
+# Each name whole: no separator in it, nothing the package source would read
+# as markup.
+if awk -F'|' 'NF != 2' <<<"$pairs" | grep -q . || grep -q '[&<>"$]' <<<"$pairs"; then
+  echo "make-msi: catalogue names unusable here: $pairs" >&2; exit 1
+fi
+# wixl writes ASCII strings only: every other byte of the UTF-8 names, and
+# '%' itself, as %XX (the custom action decodes them).
+entries=$(paste -sd'|' <<<"$pairs" | LC_ALL=C awk '
+  BEGIN { for (i = 1; i < 256; i++) byte[sprintf("%c", i)] = i }
+  { out = ""
+    for (i = 1; i <= length($0); i++) {
+      c = substr($0, i, 1)
+      out = out ((byte[c] >= 128 || c == "%") ? sprintf("%%%02X", byte[c]) : c)
+    }
+    print out }')
 # Language.ini and every language folder under the install folder, with ids
 # from the folder names (wixl derives the component GUIDs from them).
 {
@@ -52,15 +87,38 @@ work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 # package code, which wixl draws at random, is set afterwards.
 stamp=${SOURCE_DATE_EPOCH:-$(git -C "$src" log -1 --format=%ct 2>/dev/null || echo 0)}
 mkdir "$work/bin"
-cp "${inputs[@]}" "$work/bin/"
+cp "${inputs[@]}" ${PK_EXTRA_BIN:+"$PK_EXTRA_BIN"} "$work/bin/"
 cp -r "$src/lang" "$src/dialog/icons/powerkeep.ico" "$work/"
 find "$work" -exec touch -h -d "@$stamp" {} +
 frozen=$(TZ=UTC date -d "@$stamp" "+%Y-%m-%d %H:%M:%S")
-(cd "$work" && TZ=UTC faketime -f "$frozen" wixl -a x64 -o out.msi \
+(cd "$work" && LC_ALL=C.UTF-8 TZ=UTC faketime -f "$frozen" wixl -a x64 -o out.msi \
   -D Version="$version" -D ProductCode="$product_code" \
-  -D BinDir=bin -D IconFile=powerkeep.ico \
-  "$src/setup/Powerkeep.wxs" Languages.wxs)
+  -D BinDir=bin -D IconFile=powerkeep.ico -D PowerkeepEntries="$entries" \
+  "$wxs" Languages.wxs)
 msibuild "$work/out.msi" -s "Powerkeep $version" Norvale "x64;1033" "{$package_code}"
+
+# What wixl cannot write. The rollback twins: rollback (0x500), not
+# impersonated (0x800), result ignored (0x40), DLL from the Binary table (1).
+msibuild "$work/out.msi" -q "UPDATE \`CustomAction\` SET \`Type\` = 3393 WHERE \`Action\` = 'UndoTranslateEntries' OR \`Action\` = 'UndoRestoreEntries'"
+# The upgrade row takes in this version itself (maximum inclusive, 0x200,
+# besides wixl's migrate features, 1):
+# the installer compares three fields, so a package that differs only in
+# the fourth replaces the installed one instead of going beside it.
+upgrade_code=$(msiinfo export "$work/out.msi" Property | tr -d '\r' | awk -F'\t' '$1 == "UpgradeCode" {print $2}')
+msibuild "$work/out.msi" -q "DELETE FROM \`Upgrade\` WHERE \`ActionProperty\` = 'WIX_UPGRADE_DETECTED'"
+msibuild "$work/out.msi" -q "INSERT INTO \`Upgrade\` (\`UpgradeCode\`, \`VersionMax\`, \`Attributes\`, \`ActionProperty\`) VALUES ('$upgrade_code', '$version', 513, 'WIX_UPGRADE_DETECTED')"
+# Locked permissions on the install folder and every file in it, whatever
+# INSTALLDIR is: SYSTEM and Administrators full control, Users read and
+# execute, nothing inherited from the parent (P). The custom action loads
+# Menuglot.dll and reads the catalogues from there as SYSTEM.
+folder_sddl='D:PAI(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)'
+file_sddl='D:P(A;;FA;;;SY)(A;;FA;;;BA)(A;;0x1200a9;;;BU)'
+queries=("CREATE TABLE \`MsiLockPermissionsEx\` (\`MsiLockPermissionsEx\` CHAR(72) NOT NULL, \`LockObject\` CHAR(72) NOT NULL, \`Table\` CHAR(32) NOT NULL, \`SDDLText\` CHAR(0) NOT NULL, \`Condition\` CHAR(255) PRIMARY KEY \`MsiLockPermissionsEx\`)"
+         "INSERT INTO \`MsiLockPermissionsEx\` (\`MsiLockPermissionsEx\`, \`LockObject\`, \`Table\`, \`SDDLText\`) VALUES ('Lock.INSTALLDIR', 'INSTALLDIR', 'CreateFolder', '$folder_sddl')")
+for id in $(msiinfo export "$work/out.msi" File | tr -d '\r' | awk -F'\t' 'NR > 3 {print $1}'); do
+  queries+=("INSERT INTO \`MsiLockPermissionsEx\` (\`MsiLockPermissionsEx\`, \`LockObject\`, \`Table\`, \`SDDLText\`) VALUES ('Lock.$id', '$id', 'File', '$file_sddl')")
+done
+for q in "${queries[@]}"; do msibuild "$work/out.msi" -q "$q"; done
 mkdir -p "$(dirname "$out")"
 mv "$work/out.msi" "$out"
 echo "make-msi: $out (version $version)"

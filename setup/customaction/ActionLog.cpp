@@ -2,23 +2,18 @@
 
 #include <msiquery.h>
 
-#include <cstdarg>
+#include "PathJoin.h"
 
-void LogInfo(MSIHANDLE install, const char* format, ...) {
-    // wvsprintfA writes at most 1024 characters; the formats here hold a
-    // path of MAX_PATH at most, so a line is never cut.
-    static const char kPrefix[] = "Powerkeep: ";
-    char text[sizeof(kPrefix) - 1 + 1024];
-    lstrcpyA(text, kPrefix);
-    va_list args;
-    va_start(args, format);
-    wvsprintfA(text + sizeof(kPrefix) - 1, format, args);
-    va_end(args);
+Number::Number(long n) { wsprintfW(text, L"%ld", n); }
 
-    MSIHANDLE record = MsiCreateRecord(1);
+void LogInfo(MSIHANDLE install, LPCWSTR format, std::initializer_list<LPCWSTR> fields) {
+    WCHAR text[256];
+    if (!JoinPath(text, {L"Powerkeep: ", format})) return;
+    MSIHANDLE record = MsiCreateRecord(static_cast<UINT>(fields.size()));
     if (!record) return;
-    // Field 0 is the template; a plain text without [n] fields logs as is.
-    MsiRecordSetStringA(record, 0, text);
+    MsiRecordSetStringW(record, 0, text);
+    UINT n = 1;
+    for (LPCWSTR field : fields) MsiRecordSetStringW(record, n++, field);
     MsiProcessMessage(install, INSTALLMESSAGE_INFO, record);
     MsiCloseHandle(record);
 }

@@ -1,11 +1,13 @@
-// Calls one export of the installed Menuglot.dll for the install folder the
-// action was given, and logs the outcome.
+// Calls TranslateStartMenu of the installed Menuglot.dll for the install
+// folder the action was given, once it is sure that the call renames only
+// in the product's Start-menu folder and only to names the package lists.
 #pragma once
 #include <windows.h>
 #include <msi.h>
 
+#include "ActionData.h"
+
 // The catalogue whose [SMLocalize] section names the entries.
 extern const char kCatalogueName[];
 
-// exportName: "TranslateStartMenu" or "RestoreStartMenu".
-void CallMenuglot(MSIHANDLE install, const char* exportName);
+void TranslateWithMenuglot(MSIHANDLE install, const ActionData& data);

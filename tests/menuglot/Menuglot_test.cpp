@@ -211,11 +211,7 @@ TEST_F(menuglot, EntryList) {
 // as it is and the next one is still renamed.
 TEST_F(menuglot, EntryNamesThatLeaveTheFolderAreRefused) {
     const std::string outside = appName_ + "-outside.lnk";
-    const std::string bad[] = {
-        "..\\" + outside, "../" + outside, "Sub\\inner.lnk", "Sub/inner.lnk",
-        "C:" + outside, programs_ + "\\" + outside, "\\" + outside,
-        "..", ".", "...", ". .", ".. ", "name.lnk:stream",
-    };
+    const std::vector<std::string> bad = HostileNames(outside);
     const std::string outsidePath = programs_ + "\\" + outside;
     RemoveLater(outsidePath);
     Map("Default=English\r\n");
@@ -240,6 +236,32 @@ TEST_F(menuglot, EntryNamesThatLeaveTheFolderAreRefused) {
         EXPECT_EQ(List(), (Entries{{"a.lnk", "a.lnk"}, {"c.lnk", "b.lnk"}, {"Sub", "<dir>"}}));
         EXPECT_EQ(List(appDir_ + "\\Sub"), (Entries{{"inner.lnk", "inner.lnk"}}));
         EXPECT_TRUE(pktest::FileExists(mgtest::Wide(outsidePath)));
+    }
+}
+
+// Language.ini's folder value must be a relative folder path below the
+// install directory, like "AppName"; a refused one counts as missing, and
+// "Default" is tried.
+TEST_F(menuglot, FolderValueMustStayBelowTheInstallDirectory) {
+    std::string last = install_.substr(0, install_.size() - 1);
+    last = last.substr(last.find_last_of('\\') + 1);
+    struct Case { std::string folder; const char* used; };
+    const Case cases[] = {
+        {"Sub", "Sub"},
+        {"Sub\\..\\Sub", "English"},
+        {".\\Sub", "English"},
+        {"Sub\\", "English"},
+        {"..\\" + last + "\\Sub", "English"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        ASSERT_NO_FATAL_FAILURE(Reset());
+        Map(LangKey() + "=" + c.folder + "\r\nDefault=English\r\n");
+        Catalogue("Sub", AppLine() + Pair(0, "a.lnk", "Sub.lnk"));
+        Catalogue("English", AppLine() + Pair(0, "a.lnk", "English.lnk"));
+        Make({"a.lnk"});
+        EXPECT_EQ(Translate(), 1);
+        EXPECT_EQ(List(), (Entries{{std::string(c.used) + ".lnk", "a.lnk"}}));
     }
 }
 

@@ -71,6 +71,13 @@ protected:
     // install directory.
     void EmptyAppFolder();
     void Reset();
+    // Names that would leave the application folder (outside: the name of
+    // an item beside it), each refused by the one name rule.
+    std::vector<std::string> HostileNames(const std::string& outside) const {
+        return {"..\\" + outside, "../" + outside, "Sub\\inner.lnk", "Sub/inner.lnk",
+                "C:" + outside, programs_ + "\\" + outside, "\\" + outside,
+                "..", ".", "...", ". .", ".. ", "name.lnk:stream"};
+    }
     // A path outside the application folder to remove after the test.
     void RemoveLater(const std::string& path) { extra_.push_back(path); }
 

@@ -70,9 +70,10 @@ TEST_F(robustMenuglot, BadMapsAndCatalogues) {
         {"folder value of 10,000 characters", withFolder(std::string(10000, 'f')), good, 1, renamed},
         {"absolute folder value", "[Folder]\r\nDefault=" + install_ + "English\r\n", good, 0, unchanged},
         {"folder value leading out by ..", "[Folder]\r\nDefault=" + sibling + "\\English\r\n",
-         "[SMLocalize]\r\n" + AppLine() + Pair(0, "a.lnk", "unused.lnk"), 1, secondOnly},
+         "[SMLocalize]\r\n" + AppLine() + Pair(0, "a.lnk", "unused.lnk"), 0, unchanged},
     };
-    // The sibling's catalogue: what ".." leads to.
+    // The sibling's catalogue: what ".." would lead to; the folder value is
+    // refused like an absolute one.
     pktest::WriteBytesFile(sibling_ / L"English\\SM.ini",
                            "[SMLocalize]\r\n" + AppLine() + Pair(0, "x.lnk", "unused.lnk") + Pair(1, "b.lnk", "beta.lnk"));
     for (const Case& c : cases) {

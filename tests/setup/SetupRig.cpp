@@ -62,6 +62,11 @@ const Package& UpgradePackage() {
     return pkg;
 }
 
+const Package& BuildPackage() {
+    static const Package pkg{PK_TEST_BUILD_MSI_W, PK_BUILD_VERSION_W};
+    return pkg;
+}
+
 MsiRun Msiexec(const std::wstring& args, const std::string& locale) {
     pktest::ScratchDir dir(L"msiexec");
     std::wstring log = dir / L"msiexec.log";

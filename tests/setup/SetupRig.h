@@ -15,6 +15,7 @@ struct Package {
 };
 const Package& TestPackage();
 const Package& UpgradePackage();  // the same with a higher version
+const Package& BuildPackage();    // the same, differing only in the fourth field
 
 struct MsiRun {
     DWORD exitCode = 0;

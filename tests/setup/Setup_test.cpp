@@ -235,7 +235,8 @@ TEST_F(setupPackage, CustomInstallDirThroughUpgradeAndRemoval) {
 }
 
 // Menuglot takes ANSI paths: an install folder outside the system's code
-// page cannot reach it. The custom action logs that, the installation still
+// page cannot reach it. The custom action refuses it and logs that (never a
+// best-fit name of another folder), the installation still
 // succeeds with the entries under their base names, and removal is complete.
 TEST_F(setupPackage, FailedLocalizationKeepsBaseNames) {
     const std::wstring parent = L"C:\\\u041F\u0440\u043E\u0433\u0440\u0430\u043C\u043C\u044B";
@@ -243,7 +244,9 @@ TEST_F(setupPackage, FailedLocalizationKeepsBaseNames) {
     MsiRun run = Install(TestPackage(), L"INSTALLDIR=\"" + dir + L"\"");
     ASSERT_EQ(run.exitCode, kSuccess) << run.log;
     ExpectInstalled(TestPackage(), dir);
-    EXPECT_NE(run.log.find("Powerkeep: TranslateStartMenu: cannot load"), std::string::npos)
+    // The log itself is ANSI: the folder's name shows as question marks.
+    EXPECT_NE(run.log.find("\\Powerkeep\\ has no exact form in the ANSI code page Menuglot takes"),
+              std::string::npos)
         << run.log;
     EXPECT_EQ(TreeOf(StartMenuDir()), EntryNames(pkcat::CataloguePath(L"English"), L"BaseName"));
 

@@ -25,20 +25,39 @@ done
 row() { export_table "$msi" "$1" | awk -F'\t' -v k="$2" 'NR > 3 && $1 == k'; }
 seq_of() { row InstallExecuteSequence "$1" | awk -F'\t' '{print $3}'; }
 
-# The custom actions: from the Binary table (type 1), deferred (0x400), not
-# impersonated (0x800), result ignored (0x40).
-for ca in TranslateEntries RestoreEntries; do
-  [ "$(row CustomAction "$ca")" = "$ca	3137	SetupAction	$ca	" ] \
-    || fail "custom action $ca is '$(row CustomAction "$ca")'"
+# Every custom action with its type. DLL from the Binary table (1), result
+# ignored (0x40); deferred (0x400) and not impersonated (0x800) for the
+# renames, rollback (0x500) for their twins; immediate for PlanEntries and
+# the property setters (51).
+expected_actions=$(cat <<'ROWS'
+PlanEntries	65	SetupAction	PlanEntries
+RestoreEntries	3137	SetupAction	RestoreEntries
+SetArpInstallLocation	51	ARPINSTALLLOCATION	[INSTALLDIR]
+SetRestoreEntriesData	51	RestoreEntries	[INSTALLDIR]|[ProgramMenuDir]|[PowerkeepEntries]
+SetTranslateEntriesData	51	TranslateEntries	[INSTALLDIR]|[ProgramMenuDir]|[PowerkeepEntries]
+SetUndoTranslateEntriesData	51	UndoTranslateEntries	[INSTALLDIR]|[ProgramMenuDir]|[PowerkeepEntries]
+TranslateEntries	3137	SetupAction	TranslateEntries
+UndoRestoreEntries	3393	SetupAction	UndoRestoreEntries
+UndoTranslateEntries	3393	SetupAction	UndoTranslateEntries
+ROWS
+)
+actions=$(export_table "$msi" CustomAction | awk -F'\t' -v OFS='\t' 'NR > 3 {print $1, $2, $3, $4}' | LC_ALL=C sort)
+[ "$actions" = "$expected_actions" ] || fail "custom actions differ: $(diff <(echo "$expected_actions") <(echo "$actions") | grep '^[<>]' | head -6)"
+for ca in PlanEntries SetRestoreEntriesData UndoRestoreEntries RestoreEntries; do
+  [ "$(row InstallExecuteSequence $ca | cut -f2)" = Installed ] || fail "$ca condition"
 done
-[ "$(row InstallExecuteSequence RestoreEntries | cut -f2)" = Installed ] || fail "RestoreEntries condition"
-[ "$(row InstallExecuteSequence TranslateEntries | cut -f2)" = 'NOT REMOVE~="ALL"' ] || fail "TranslateEntries condition"
+for ca in SetTranslateEntriesData SetUndoTranslateEntriesData UndoTranslateEntries TranslateEntries; do
+  [ "$(row InstallExecuteSequence $ca | cut -f2)" = 'NOT REMOVE~="ALL"' ] || fail "$ca condition"
+done
 
-# Every action at its own explicit number, in this order.
-order=(AppSearch LaunchConditions CostInitialize FileCost CostFinalize SetRestoreEntriesData
-       SetTranslateEntriesData InstallValidate RemoveExistingProducts InstallInitialize
-       RestoreEntries RemoveShortcuts RemoveFiles InstallFiles CreateShortcuts TranslateEntries
-       WriteRegistryValues RegisterProduct PublishProduct InstallFinalize)
+# Every action at its own explicit number, in this order: the old version's
+# removal inside the transaction, each rollback twin just before its action.
+order=(AppSearch LaunchConditions CostInitialize FileCost CostFinalize
+       SetRestoreEntriesData PlanEntries SetTranslateEntriesData SetUndoTranslateEntriesData
+       InstallValidate InstallInitialize RemoveExistingProducts
+       UndoRestoreEntries RestoreEntries RemoveShortcuts RemoveFiles InstallFiles CreateShortcuts
+       UndoTranslateEntries TranslateEntries WriteRegistryValues RegisterProduct PublishProduct
+       InstallFinalize)
 last=0
 for a in "${order[@]}"; do
   n=$(seq_of "$a")
@@ -46,9 +65,41 @@ for a in "${order[@]}"; do
   [ "$n" -gt "$last" ] || fail "$a at $n, not after $last"
   last=$n
 done
-[ "$(seq_of RemoveExistingProducts)" = 1401 ] || fail "RemoveExistingProducts at $(seq_of RemoveExistingProducts), not 1401"
+[ $(( $(seq_of RestoreEntries) - $(seq_of UndoRestoreEntries) )) = 1 ] || fail "UndoRestoreEntries not just before RestoreEntries"
+[ $(( $(seq_of TranslateEntries) - $(seq_of UndoTranslateEntries) )) = 1 ] || fail "UndoTranslateEntries not just before TranslateEntries"
 dupes=$(export_table "$msi" InstallExecuteSequence | awk -F'\t' 'NR > 3 {print $3}' | sort | uniq -d)
 [ -z "$dupes" ] || fail "sequence numbers used twice: $dupes"
+
+# Upgrades: the upgrade row takes in this version (maximum inclusive, 0x200,
+# besides migrate features, 1), so a package that differs only in the
+# fourth field replaces it; newer versions are only detected.
+version=$(row Property ProductVersion | cut -f2)
+[ "$(row Upgrade '{8EB951A3-A835-442C-A3BA-B1A2A1017477}' | awk -F'\t' '$7 == "WIX_UPGRADE_DETECTED" {print $2 "|" $3 "|" $5}')" = "|$version|513" ] \
+  || fail "upgrade row: $(row Upgrade '{8EB951A3-A835-442C-A3BA-B1A2A1017477}' | grep WIX_UPGRADE_DETECTED)"
+[ "$(row Upgrade '{8EB951A3-A835-442C-A3BA-B1A2A1017477}' | awk -F'\t' '$7 == "WIX_DOWNGRADE_DETECTED" {print $2 "|" $3 "|" $5}')" = "$version||2" ] \
+  || fail "downgrade row: $(row Upgrade '{8EB951A3-A835-442C-A3BA-B1A2A1017477}' | grep WIX_DOWNGRADE_DETECTED)"
+
+# Locked permissions: the install folder (through its CreateFolder row) and
+# every installed file: SYSTEM and Administrators full control, Users read
+# and execute, the parent's permissions cut off (P).
+grep -qx MsiLockPermissionsEx <<<"$tables" || fail "no MsiLockPermissionsEx table"
+[ "$(row CreateFolder INSTALLDIR | cut -f2)" = Program ] || fail "no CreateFolder row for INSTALLDIR"
+[ "$(row MsiLockPermissionsEx Lock.INSTALLDIR | cut -f2-4)" = "INSTALLDIR	CreateFolder	D:PAI(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)" ] \
+  || fail "install folder not locked: '$(row MsiLockPermissionsEx Lock.INSTALLDIR)'"
+for id in $(export_table "$msi" File | awk -F'\t' 'NR > 3 {print $1}'); do
+  [ "$(row MsiLockPermissionsEx "Lock.$id" | cut -f2-4)" = "$id	File	D:P(A;;FA;;;SY)(A;;FA;;;BA)(A;;0x1200a9;;;BU)" ] \
+    || fail "file $id not locked: '$(row MsiLockPermissionsEx "Lock.$id")'"
+done
+
+# The pairs of names the action renames by: every shipped catalogue's, in
+# ASCII with the other UTF-8 bytes as %XX.
+encoded=$(row Property PowerkeepEntries | cut -f2)
+LC_ALL=C grep -q '[^ -~]' <<<"$encoded" && fail "PowerkeepEntries is not ASCII"
+entries=$(printf '%b' "$(sed 's/%\([0-9A-F][0-9A-F]\)/\\x\1/g' <<<"$encoded")")
+for pair in "Powerkeep.lnk|USB-Ladeeinstellungen.lnk" "Uninstall Powerkeep.lnk|Powerkeep deinstallieren.lnk" \
+            "Powerkeep.lnk|USB 充電の設定.lnk" "Uninstall Powerkeep.lnk|Удалить Powerkeep.lnk"; do
+  grep -qF "$pair" <<<"$entries" || fail "PowerkeepEntries lacks '$pair'"
+done
 
 # Machine-wide, x64, no Modify, launch conditions with their messages.
 suminfo=$(msiinfo suminfo "$msi")
@@ -69,7 +120,7 @@ pe_format() { x86_64-w64-mingw32-objdump -f "$1" 2>/dev/null | sed -n 's/.*file 
 (cd "$work" && msiinfo extract "$msi" Binary.SetupAction > action.dll)
 [ "$(pe_format "$work/action.dll")" = pei-i386 ] || fail "custom action is '$(pe_format "$work/action.dll")', not pei-i386"
 exports=$(i686-w64-mingw32-objdump -p "$work/action.dll" 2>/dev/null | awk '/\[Ordinal\/Name Pointer\] Table/ {on=1; next} on && /^\t\[/ {print $NF; next} on {exit}' | sort | paste -sd' ')
-[ "$exports" = "RestoreEntries TranslateEntries" ] || fail "custom action exports '$exports'"
+[ "$exports" = "PlanEntries RestoreEntries TranslateEntries UndoRestoreEntries UndoTranslateEntries" ] || fail "custom action exports '$exports'"
 msiextract -C "$work/files" "$msi" >/dev/null || fail "msiextract failed"
 installed=$(find "$work/files" -iname Menuglot.dll | head -n1)
 [ -n "$installed" ] && [ "$(pe_format "$installed")" = pei-i386 ] || fail "Menuglot.dll inside is not pei-i386"

@@ -1,8 +1,9 @@
 // The shipped 32-bit custom action (the x86 tree's PowerkeepSetupAction.dll),
 // loaded by path and called as the installer calls it: through the stdcall
-// thunk, with a real package handle of 32-bit Wine's msi.dll whose
-// CustomActionData names a scratch install folder holding the shipped 32-bit
-// Menuglot.dll, against a real folder of the prefix's all-users Programs.
+// thunk, or by 32-bit Wine's msi.dll in its custom-action host, with a real
+// package handle whose CustomActionData names a scratch install folder
+// holding the shipped 32-bit Menuglot.dll and a real folder of the prefix's
+// all-users Programs as the product's Start-menu folder.
 #include "StartMenuFixture.h"
 
 #include <msi.h>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Owned.h"
 #include "StdcallCheck.h"
 
 namespace {
@@ -19,18 +21,22 @@ namespace {
 using mgtest::Entries;
 using mgtest::Narrow;
 using mgtest::Pair;
+using MsiHandle = Owned<MSIHANDLE, MsiCloseHandle>;
+using Module = Owned<HMODULE, FreeLibrary>;
 
 // Summary information properties a package needs to open.
 const UINT kTemplate = 7, kPackageCode = 9, kSchema = 14, kWordCount = 15;
 
+const char* const kEntries[] = {"TranslateEntries", "UndoTranslateEntries", "RestoreEntries",
+                                "UndoRestoreEntries", "PlanEntries"};
+
 // Runs one SQL statement on a database, with the record's fields for its '?'.
 UINT Sql(MSIHANDLE db, const wchar_t* query, MSIHANDLE params = 0) {
-    MSIHANDLE view = 0;
-    UINT r = MsiDatabaseOpenViewW(db, query, &view);
+    MsiHandle view;
+    UINT r = MsiDatabaseOpenViewW(db, query, view.Out());
     if (r != ERROR_SUCCESS) return r;
-    r = MsiViewExecute(view, params);
-    MsiViewClose(view);
-    MsiCloseHandle(view);
+    r = MsiViewExecute(view.Get(), params);
+    MsiViewClose(view.Get());
     return r;
 }
 
@@ -45,16 +51,16 @@ class shippedSetupAction : public mgtest::StartMenuTest {
 protected:
     void SetUp() override {
         mgtest::StartMenuTest::SetUp();
-        action_ = LoadLibraryW(PK_SETUP_ACTION_W);
-        ASSERT_NE(action_, nullptr) << "cannot load " << Narrow(PK_SETUP_ACTION_W);
+        action_.Reset(LoadLibraryW(PK_SETUP_ACTION_W));
+        ASSERT_NE(action_.Get(), nullptr) << "cannot load " << Narrow(PK_SETUP_ACTION_W);
         ASSERT_NO_FATAL_FAILURE(OpenPackage());
         g_log.clear();
         previousUi_ = MsiSetExternalUIW(CollectInfo, INSTALLLOGMODE_INFO, nullptr);
     }
     void TearDown() override {
         MsiSetExternalUIW(previousUi_, 0, nullptr);
-        if (package_) MsiCloseHandle(package_);
-        if (action_) FreeLibrary(action_);
+        package_.Reset();
+        action_.Reset();
         mgtest::StartMenuTest::TearDown();
     }
 
@@ -62,54 +68,65 @@ protected:
     // installer refuses the shipped package's x64 template (1633).
     void OpenPackage() {
         std::wstring path = packageDir_ / L"action.msi";
-        MSIHANDLE db = 0, info = 0;
-        ASSERT_EQ(MsiOpenDatabaseW(path.c_str(), MSIDBOPEN_CREATE, &db), ERROR_SUCCESS);
-        ASSERT_EQ(MsiGetSummaryInformationW(db, nullptr, 4, &info), ERROR_SUCCESS);
-        MsiSummaryInfoSetPropertyW(info, kTemplate, VT_LPSTR, 0, nullptr, L"Intel;1033");
-        MsiSummaryInfoSetPropertyW(info, kPackageCode, VT_LPSTR, 0, nullptr,
+        MsiHandle db, info;
+        ASSERT_EQ(MsiOpenDatabaseW(path.c_str(), MSIDBOPEN_CREATE, db.Out()), ERROR_SUCCESS);
+        ASSERT_EQ(MsiGetSummaryInformationW(db.Get(), nullptr, 4, info.Out()), ERROR_SUCCESS);
+        MsiSummaryInfoSetPropertyW(info.Get(), kTemplate, VT_LPSTR, 0, nullptr, L"Intel;1033");
+        MsiSummaryInfoSetPropertyW(info.Get(), kPackageCode, VT_LPSTR, 0, nullptr,
                                    L"{6F0E2C1A-3B7D-4E59-A1C8-0D2F4B6E8A93}");
-        MsiSummaryInfoSetPropertyW(info, kSchema, VT_I4, 200, nullptr, nullptr);
-        MsiSummaryInfoSetPropertyW(info, kWordCount, VT_I4, 0, nullptr, nullptr);
-        EXPECT_EQ(MsiSummaryInfoPersist(info), ERROR_SUCCESS);
-        MsiCloseHandle(info);
+        MsiSummaryInfoSetPropertyW(info.Get(), kSchema, VT_I4, 200, nullptr, nullptr);
+        MsiSummaryInfoSetPropertyW(info.Get(), kWordCount, VT_I4, 0, nullptr, nullptr);
+        EXPECT_EQ(MsiSummaryInfoPersist(info.Get()), ERROR_SUCCESS);
+        info.Reset();
         // The action carried in the package as msiexec finds it, immediate
         // here: a deferred one runs only inside an installation's script.
-        ASSERT_EQ(Sql(db, L"CREATE TABLE `Binary` (`Name` CHAR(72) NOT NULL, "
-                          L"`Data` OBJECT NOT NULL PRIMARY KEY `Name`)"),
+        ASSERT_EQ(Sql(db.Get(), L"CREATE TABLE `Binary` (`Name` CHAR(72) NOT NULL, "
+                                L"`Data` OBJECT NOT NULL PRIMARY KEY `Name`)"),
                   ERROR_SUCCESS);
-        ASSERT_EQ(Sql(db, L"CREATE TABLE `CustomAction` (`Action` CHAR(72) NOT NULL, "
-                          L"`Type` SHORT NOT NULL, `Source` CHAR(72), `Target` CHAR(255) "
-                          L"PRIMARY KEY `Action`)"),
+        ASSERT_EQ(Sql(db.Get(), L"CREATE TABLE `CustomAction` (`Action` CHAR(72) NOT NULL, "
+                                L"`Type` SHORT NOT NULL, `Source` CHAR(72), `Target` CHAR(255) "
+                                L"PRIMARY KEY `Action`)"),
                   ERROR_SUCCESS);
-        MSIHANDLE binary = MsiCreateRecord(1);
-        ASSERT_EQ(MsiRecordSetStreamW(binary, 1, PK_SETUP_ACTION_W), ERROR_SUCCESS);
-        EXPECT_EQ(Sql(db, L"INSERT INTO `Binary` (`Name`, `Data`) VALUES ('SetupAction', ?)", binary),
+        MsiHandle binary(MsiCreateRecord(1));
+        ASSERT_EQ(MsiRecordSetStreamW(binary.Get(), 1, PK_SETUP_ACTION_W), ERROR_SUCCESS);
+        EXPECT_EQ(Sql(db.Get(), L"INSERT INTO `Binary` (`Name`, `Data`) VALUES ('SetupAction', ?)",
+                      binary.Get()),
                   ERROR_SUCCESS);
-        MsiCloseHandle(binary);
-        for (const wchar_t* insert :
-             {L"INSERT INTO `CustomAction` (`Action`, `Type`, `Source`, `Target`) "
-              L"VALUES ('TranslateEntries', 1, 'SetupAction', 'TranslateEntries')",
-              L"INSERT INTO `CustomAction` (`Action`, `Type`, `Source`, `Target`) "
-              L"VALUES ('RestoreEntries', 1, 'SetupAction', 'RestoreEntries')"})
-            EXPECT_EQ(Sql(db, insert), ERROR_SUCCESS);
-        EXPECT_EQ(MsiDatabaseCommit(db), ERROR_SUCCESS);
-        MsiCloseHandle(db);
-        ASSERT_EQ(MsiOpenPackageW(path.c_str(), &package_), ERROR_SUCCESS);
+        binary.Reset();
+        for (const char* entry : kEntries) {
+            std::wstring e = mgtest::Wide(entry);
+            EXPECT_EQ(Sql(db.Get(), (L"INSERT INTO `CustomAction` (`Action`, `Type`, `Source`, "
+                                     L"`Target`) VALUES ('" + e + L"', 1, 'SetupAction', '" + e +
+                                     L"')").c_str()),
+                      ERROR_SUCCESS);
+        }
+        EXPECT_EQ(MsiDatabaseCommit(db.Get()), ERROR_SUCCESS);
+        db.Reset();
+        ASSERT_EQ(MsiOpenPackageW(path.c_str(), package_.Out()), ERROR_SUCCESS);
+    }
+
+    // The product's Start-menu folder, as the package passes it.
+    std::string MenuDir() const { return appDir_ + "\\"; }
+
+    // CustomActionData: install folder, Start-menu folder, the pairs.
+    void Data(const std::string& installDir, const std::string& menuDir, const std::string& pairs) {
+        std::string data = installDir + "|" + menuDir + (pairs.empty() ? "" : "|" + pairs);
+        ASSERT_EQ(MsiSetPropertyW(package_.Get(), L"CustomActionData", mgtest::Wide(data).c_str()),
+                  ERROR_SUCCESS);
     }
 
     // The install folder as the package leaves it before the action runs:
     // the shipped Menuglot.dll (unless left out) and the English catalogue
-    // naming the package's entries; CustomActionData names it (or is empty).
-    void Installed(bool withMenuglot = true, bool withData = true) {
+    // naming the package's entries; CustomActionData names it, the
+    // application folder and the package's pairs.
+    void Installed(bool withMenuglot = true) {
         if (withMenuglot) {
             ASSERT_TRUE(CopyFileW(mgtest::MenuglotPath().c_str(),
                                   mgtest::Wide(install_ + "Menuglot.dll").c_str(), FALSE));
         }
         Map("Default=English\r\n");
         ProductCatalogue("English", "USB charging.lnk", "Remove USB charging.lnk");
-        ASSERT_EQ(MsiSetPropertyW(package_, L"CustomActionData",
-                                  mgtest::Wide(withData ? install_ : "").c_str()),
-                  ERROR_SUCCESS);
+        Data(install_, MenuDir(), kPairs);
     }
 
     // A catalogue under the product's file name, naming the package's entries.
@@ -121,86 +138,245 @@ protected:
                   "PWKMSG.ini");
     }
 
-    // The entry called as the installer calls it; checks the convention.
-    UINT Run(const char* entry) {
-        void* fn = reinterpret_cast<void*>(GetProcAddress(action_, entry));
+    // The entry called as the installer calls it: through the thunk, which
+    // checks the convention, or by the installer's action host.
+    UINT Run(const char* entry, bool byInstaller = false) {
+        if (byInstaller) return MsiDoActionW(package_.Get(), mgtest::Wide(entry).c_str());
+        void* fn = reinterpret_cast<void*>(GetProcAddress(action_.Get(), entry));
         EXPECT_NE(fn, nullptr) << entry << " not exported by its plain name";
         if (!fn) return ~0u;
-        StdcallOutcome call =
-            CallStdcall(fn, {reinterpret_cast<const void*>(static_cast<uintptr_t>(package_))});
+        StdcallOutcome call = CallStdcall(
+            fn, {reinterpret_cast<const void*>(static_cast<uintptr_t>(package_.Get()))});
         EXPECT_EQ(call.broken, "") << entry << " broke the stdcall convention";
         return static_cast<UINT>(call.result);
     }
 
     static bool Logged(const std::string& line) { return g_log.find(line + "\n") != std::string::npos; }
 
+    static constexpr const char* kPairs =
+        "Powerkeep.lnk|USB charging.lnk|Uninstall Powerkeep.lnk|Remove USB charging.lnk|"
+        "Powerkeep.lnk|USB-Ladeeinstellungen.lnk|Uninstall Powerkeep.lnk|"
+        "Powerkeep deinstallieren.lnk";
     pktest::ScratchDir packageDir_{L"package"};
-    HMODULE action_ = nullptr;
-    MSIHANDLE package_ = 0;
+    Module action_;
+    MsiHandle package_;
     INSTALLUI_HANDLERW previousUi_ = nullptr;
     const std::vector<std::string> entries_ = {"Powerkeep.lnk", "Uninstall Powerkeep.lnk"};
     const Entries translated_ = {{"USB charging.lnk", "Powerkeep.lnk"},
                                  {"Remove USB charging.lnk", "Uninstall Powerkeep.lnk"}};
 };
 
-TEST_F(shippedSetupAction, TranslatesAndRestoresTheEntries) {
-    Installed();
-    Make(entries_);
+// Every entry point, each through the thunk and by the installer's host:
+// localized names, back to the base names, and each rollback twin undoing
+// its action from CustomActionData alone.
+TEST_F(shippedSetupAction, EachEntryAndItsTwin) {
+    for (bool byInstaller : {false, true}) {
+        SCOPED_TRACE(byInstaller ? "run by MsiDoAction" : "called through the thunk");
+        ASSERT_NO_FATAL_FAILURE(Reset());
+        Installed();
+        Make(entries_);
+        g_log.clear();
 
-    EXPECT_EQ(Run("TranslateEntries"), static_cast<UINT>(ERROR_SUCCESS));
-    EXPECT_EQ(List(), translated_);
-    EXPECT_TRUE(Logged("Powerkeep: TranslateStartMenu(" + install_ + ", PWKMSG.ini) returned 1"))
-        << g_log;
+        EXPECT_EQ(Run("TranslateEntries", byInstaller), static_cast<UINT>(ERROR_SUCCESS));
+        EXPECT_EQ(List(), translated_);
+        EXPECT_TRUE(Logged("Powerkeep: TranslateStartMenu(" + install_ + ", PWKMSG.ini) returned 1"))
+            << g_log;
 
-    EXPECT_EQ(Run("RestoreEntries"), static_cast<UINT>(ERROR_SUCCESS));
-    EXPECT_EQ(List(), Fresh(entries_));
-    EXPECT_TRUE(Logged("Powerkeep: RestoreStartMenu(" + install_ + ", PWKMSG.ini) returned 1"))
-        << g_log;
+        // Rollback of the translation: the twin needs neither Menuglot nor
+        // the catalogues.
+        pktest::RemoveTree(mgtest::Wide(install_ + "Menuglot.dll"));
+        pktest::RemoveTree(mgtest::Wide(install_ + "English"));
+        EXPECT_EQ(Run("UndoTranslateEntries", byInstaller), static_cast<UINT>(ERROR_SUCCESS));
+        EXPECT_EQ(List(), Fresh(entries_));
+        EXPECT_TRUE(Logged("Powerkeep: UndoTranslateEntries: 2 entries renamed, 0 duplicates "
+                           "removed in " + MenuDir()))
+            << g_log;
+
+        // Before a removal: the plan notes the localized entries, the
+        // restore gives the base names, its twin the localized ones again.
+        ASSERT_TRUE(MoveFileA((appDir_ + "\\Powerkeep.lnk").c_str(),
+                              (appDir_ + "\\USB-Ladeeinstellungen.lnk").c_str()));
+        MsiSetPropertyW(package_.Get(), L"INSTALLDIR", mgtest::Wide(install_).c_str());
+        MsiSetPropertyW(package_.Get(), L"ProgramMenuDir", mgtest::Wide(MenuDir()).c_str());
+        MsiSetPropertyW(package_.Get(), L"PowerkeepEntries", mgtest::Wide(kPairs).c_str());
+        EXPECT_EQ(Run("PlanEntries", byInstaller), static_cast<UINT>(ERROR_SUCCESS));
+        wchar_t plan[1024] = L"";
+        DWORD cch = ARRAYSIZE(plan);
+        MsiGetPropertyW(package_.Get(), L"UndoRestoreEntries", plan, &cch);
+        EXPECT_EQ(Narrow(plan), install_ + "|" + MenuDir() + "|Powerkeep.lnk|USB-Ladeeinstellungen.lnk");
+
+        Data(install_, MenuDir(), kPairs);
+        EXPECT_EQ(Run("RestoreEntries", byInstaller), static_cast<UINT>(ERROR_SUCCESS));
+        EXPECT_EQ(List(), Fresh(entries_));
+        MsiSetPropertyW(package_.Get(), L"CustomActionData", plan);
+        EXPECT_EQ(Run("UndoRestoreEntries", byInstaller), static_cast<UINT>(ERROR_SUCCESS));
+        EXPECT_EQ(List(), (Entries{{"USB-Ladeeinstellungen.lnk", "Powerkeep.lnk"},
+                                   {"Uninstall Powerkeep.lnk", "Uninstall Powerkeep.lnk"}}));
+    }
 }
 
-// Through 32-bit Wine's own custom-action host, as msiexec runs a DLL
-// action: the DLL taken from the package, the handle a remote one.
-TEST_F(shippedSetupAction, RunsInTheInstallersActionHost) {
-    Installed();
-    Make(entries_);
-
-    EXPECT_EQ(MsiDoActionW(package_, L"TranslateEntries"), static_cast<UINT>(ERROR_SUCCESS));
-    EXPECT_EQ(List(), translated_);
-    EXPECT_EQ(MsiDoActionW(package_, L"RestoreEntries"), static_cast<UINT>(ERROR_SUCCESS));
-    EXPECT_EQ(List(), Fresh(entries_));
-    EXPECT_TRUE(Logged("Powerkeep: RestoreStartMenu(" + install_ + ", PWKMSG.ini) returned 1"))
-        << g_log;
-}
-
-// Installed under another language: Menuglot looks for the current
-// language's names, the action's own sweep finds the others.
-TEST_F(shippedSetupAction, RestoresNamesOfAnotherLanguage) {
-    Installed();
-    ProductCatalogue("German", "USB-Ladeeinstellungen.lnk", "Powerkeep deinstallieren.lnk");
-    Make({"USB-Ladeeinstellungen.lnk", "Powerkeep deinstallieren.lnk"});
+// Whatever language gave the entries their names, the restore finds them by
+// the package's pairs; a localized duplicate of an entry that exists under
+// its base name goes.
+TEST_F(shippedSetupAction, RestoresByThePackagesPairs) {
+    Installed(false);
+    pktest::RemoveTree(mgtest::Wide(install_ + "English"));
+    Make({"USB-Ladeeinstellungen.lnk", "Powerkeep deinstallieren.lnk", "Uninstall Powerkeep.lnk"});
 
     EXPECT_EQ(Run("RestoreEntries"), static_cast<UINT>(ERROR_SUCCESS));
     EXPECT_EQ(List(), (Entries{{"Powerkeep.lnk", "USB-Ladeeinstellungen.lnk"},
-                               {"Uninstall Powerkeep.lnk", "Powerkeep deinstallieren.lnk"}}));
-    EXPECT_TRUE(Logged("Powerkeep: 2 entries named under another language given their base names"))
+                               {"Uninstall Powerkeep.lnk", "Uninstall Powerkeep.lnk"}}));
+    EXPECT_TRUE(Logged("Powerkeep: RestoreEntries: 1 entries renamed, 1 duplicates removed in " +
+                       MenuDir()))
         << g_log;
 }
 
-// A name too long for a path is left alone and logged, never cut into a
-// shorter name; the catalogue's other pairs still count.
-TEST_F(shippedSetupAction, LeavesANameTooLongForAPath) {
-    Installed();
-    Catalogue("German",
-              AppLine() + Pair(0, "Powerkeep.lnk", std::string(300, 'x') + ".lnk") +
-                  Pair(1, "Uninstall Powerkeep.lnk", "Powerkeep deinstallieren.lnk"),
-              "PWKMSG.ini");
-    Make({"Powerkeep deinstallieren.lnk"});
+// Menuglot's table of names that leave the folder, against the action's
+// pairs: each is refused as a target and as a source, the next pair still
+// counts, and nothing outside the Start-menu folder changes.
+TEST_F(shippedSetupAction, NamesThatLeaveTheFolderAreRefused) {
+    const std::string outside = appName_ + "-outside.lnk";
+    const std::string outsidePath = programs_ + "\\" + outside;
+    RemoveLater(outsidePath);
+    Installed(false);
+    for (const std::string& name : HostileNames(outside)) {
+        SCOPED_TRACE(name);
+        ASSERT_NO_FATAL_FAILURE(EmptyAppFolder());
+        pktest::RemoveTree(mgtest::Wide(outsidePath));
+        Make({outside}, programs_);
+        Make({"a.lnk", "Sub\\"});
+        Make({"inner.lnk"}, appDir_ + "\\Sub");
+        g_log.clear();
 
-    EXPECT_EQ(Run("RestoreEntries"), static_cast<UINT>(ERROR_SUCCESS));
-    EXPECT_EQ(List(), (Entries{{"Uninstall Powerkeep.lnk", "Powerkeep deinstallieren.lnk"}}));
-    EXPECT_TRUE(Logged("Powerkeep: 1 entries named under another language given their base names"))
+        // As the base name (target of the restore), then as the localized
+        // name (its source).
+        Data(install_, MenuDir(), name + "|a.lnk|b.lnk|" + name + "|c.lnk|a.lnk");
+        EXPECT_EQ(Run("RestoreEntries"), static_cast<UINT>(ERROR_SUCCESS));
+        EXPECT_EQ(List(), (Entries{{"c.lnk", "a.lnk"}, {"Sub", "<dir>"}}));
+        EXPECT_EQ(List(appDir_ + "\\Sub"), (Entries{{"inner.lnk", "inner.lnk"}}));
+        EXPECT_EQ(List(programs_).count(outside), 1u);
+        EXPECT_TRUE(Logged("Powerkeep: RestoreEntries: 2 pairs left alone: not plain names, or "
+                           "paths over MAX_PATH"))
+            << g_log;
+    }
+}
+
+// Every path is held in MAX_PATH characters: a name whose path fits to the
+// last character (259) is given, one that needs one more is left alone and
+// logged, never cut into another name.
+TEST_F(shippedSetupAction, EntryPathsAtTheLimit) {
+    const size_t room = MAX_PATH - 1 - MenuDir().size();
+    ASSERT_LT(room, 255u) << "the Programs folder is too short for this test";
+    const std::string fits = std::string(room - 4, 'n') + ".lnk";
+    const std::string over = std::string(room - 3, 'o') + ".lnk";
+    Installed(false);
+    Make({"a.lnk", "b.lnk"});
+    Data(install_, MenuDir(), "a.lnk|" + fits + "|b.lnk|" + over);
+
+    EXPECT_EQ(Run("UndoRestoreEntries"), static_cast<UINT>(ERROR_SUCCESS));
+    EXPECT_EQ(List(), (Entries{{fits, "a.lnk"}, {"b.lnk", "b.lnk"}}));
+    EXPECT_TRUE(Logged("Powerkeep: UndoRestoreEntries: 1 pairs left alone: not plain names, or "
+                       "paths over MAX_PATH"))
         << g_log;
-    EXPECT_TRUE(Logged("Powerkeep: 1 paths longer than MAX_PATH left alone")) << g_log;
+
+    // Back again: the 259-character path now names the source.
+    EXPECT_EQ(Run("RestoreEntries"), static_cast<UINT>(ERROR_SUCCESS));
+    EXPECT_EQ(List(), Fresh({"a.lnk", "b.lnk"}));
+}
+
+// TranslateEntries calls Menuglot only when the catalogue Menuglot will use
+// names the product's Start-menu folder and pairs the package lists, and
+// only with an install folder that converts to the ANSI code page exactly.
+TEST_F(shippedSetupAction, TranslationStaysInside) {
+    const std::string other = programs_ + "\\" + appName_ + "-other";
+    RemoveLater(other);
+    // U+0100 has no place in the test's code page; its best fit is 'A'.
+    const std::string bestFit = install_ + "ToolsA\\";
+    struct Case {
+        const char* what;
+        std::string installDir, menuDir, pairs;
+        std::string log;
+    };
+    const Case cases[] = {
+        {"another Start-menu folder", install_, other + "\\", kPairs,
+         "Powerkeep: TranslateStartMenu: " + install_ + "English\\PWKMSG.ini names the folder " +
+             MenuDir() + ", not " + other + "\\"},
+        {"a pair the package does not list", install_, MenuDir(),
+         "Powerkeep.lnk|USB charging.lnk",
+         "Powerkeep: TranslateStartMenu: " + install_ +
+             "English\\PWKMSG.ini gives Uninstall Powerkeep.lnk a name the package does not "
+             "list: Remove USB charging.lnk"},
+        {"no exact ANSI form", "", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(Reset());
+        Installed();
+        pktest::RemoveTree(mgtest::Wide(other));
+        pktest::MakeDirs(mgtest::Wide(other));
+        Make(entries_);
+        Make(entries_, other);
+        // The folder the best fit would reach, ready for Menuglot.
+        pktest::MakeDirs(mgtest::Wide(bestFit + "English"));
+        CopyFileW(mgtest::Wide(install_ + "Language.ini").c_str(),
+                  mgtest::Wide(bestFit + "Language.ini").c_str(), FALSE);
+        CopyFileW(mgtest::Wide(install_ + "English\\PWKMSG.ini").c_str(),
+                  mgtest::Wide(bestFit + "English\\PWKMSG.ini").c_str(), FALSE);
+        CopyFileW(mgtest::Wide(install_ + "Menuglot.dll").c_str(),
+                  mgtest::Wide(bestFit + "Menuglot.dll").c_str(), FALSE);
+        g_log.clear();
+        if (c.log.empty()) {
+            std::wstring dir = mgtest::Wide(install_) + L"Tools\u0100\\";
+            std::wstring data = dir + L"|" + mgtest::Wide(MenuDir()) + L"|" + mgtest::Wide(kPairs);
+            MsiSetPropertyW(package_.Get(), L"CustomActionData", data.c_str());
+        } else {
+            Data(c.installDir, c.menuDir, c.pairs);
+        }
+
+        EXPECT_EQ(Run("TranslateEntries"), static_cast<UINT>(ERROR_SUCCESS));
+        EXPECT_EQ(List(), Fresh(entries_));
+        EXPECT_EQ(List(other), Fresh(entries_));
+        if (c.log.empty()) {
+            EXPECT_NE(g_log.find("has no exact form in the ANSI code page Menuglot takes"),
+                      std::string::npos)
+                << g_log;
+        } else {
+            EXPECT_TRUE(Logged(c.log)) << g_log;
+        }
+    }
+}
+
+// Paths go into the log as fields of the record, never into its template:
+// a folder named with template brackets stays as it is. (Wine's msi formats
+// the brackets inside a field once more when it writes the line, so the
+// record itself is what the test reads.)
+std::vector<std::vector<std::string>> g_records;
+INT CALLBACK CollectRecord(LPVOID, UINT type, MSIHANDLE record) {
+    if ((type & 0xFF000000) != INSTALLMESSAGE_INFO) return 0;
+    std::vector<std::string> fields;
+    for (UINT i = 0; i <= MsiRecordGetFieldCount(record); ++i) {
+        wchar_t text[1024] = L"";
+        DWORD cch = ARRAYSIZE(text);
+        MsiRecordGetStringW(record, i, text, &cch);
+        fields.push_back(Narrow(text));
+    }
+    g_records.push_back(fields);
+    return 0;
+}
+
+TEST_F(shippedSetupAction, LogsPathsAsFields) {
+    const std::string dir = install_ + "Tools[1]x\\";
+    pktest::MakeDirs(mgtest::Wide(dir.substr(0, dir.size() - 1)));
+    Data(dir, MenuDir(), kPairs);
+    g_records.clear();
+    INSTALLUI_HANDLER_RECORD previous = nullptr;
+    ASSERT_EQ(MsiSetExternalUIRecord(CollectRecord, INSTALLLOGMODE_INFO, nullptr, &previous),
+              static_cast<UINT>(ERROR_SUCCESS));
+    EXPECT_EQ(Run("TranslateEntries"), static_cast<UINT>(ERROR_SUCCESS));
+    MsiSetExternalUIRecord(previous, 0, nullptr, nullptr);
+    const std::vector<std::string> expected = {
+        "Powerkeep: [1]: no catalogue for this language under [2]", "TranslateStartMenu", dir};
+    EXPECT_EQ(g_records, std::vector<std::vector<std::string>>{expected});
 }
 
 // A failure leaves the entries as they are, is logged, and never fails the
@@ -209,22 +385,29 @@ TEST_F(shippedSetupAction, FailuresLeaveTheEntriesAndSucceed) {
     struct Case {
         const char* what;
         bool menuglot;
-        bool data;  // CustomActionData: the install folder, or nothing
+        std::string data;  // CustomActionData
         const char* entry;
         std::string log;
     };
     const Case cases[] = {
-        {"Menuglot missing, translate", false, true, "TranslateEntries",
+        {"Menuglot missing", false, install_ + "|" + MenuDir() + "|" + kPairs, "TranslateEntries",
          "Powerkeep: TranslateStartMenu: cannot load " + install_ + "Menuglot.dll (error 126)"},
-        {"Menuglot missing, restore", false, true, "RestoreEntries",
-         "Powerkeep: RestoreStartMenu: cannot load " + install_ + "Menuglot.dll (error 126)"},
-        {"no CustomActionData", true, false, "TranslateEntries",
-         "Powerkeep: TranslateStartMenu: no install folder in CustomActionData"},
+        {"no CustomActionData", true, "", "TranslateEntries",
+         "Powerkeep: TranslateEntries: CustomActionData is not install folder|Start-menu "
+         "folder|names"},
+        {"no Start-menu folder", true, install_, "RestoreEntries",
+         "Powerkeep: RestoreEntries: CustomActionData is not install folder|Start-menu "
+         "folder|names"},
+        {"a pair cut short", true, install_ + "|" + MenuDir() + "|Powerkeep.lnk",
+         "UndoRestoreEntries",
+         "Powerkeep: UndoRestoreEntries: CustomActionData is not install folder|Start-menu "
+         "folder|names"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Reset();
-        Installed(c.menuglot, c.data);
+        ASSERT_NO_FATAL_FAILURE(Reset());
+        Installed(c.menuglot);
+        MsiSetPropertyW(package_.Get(), L"CustomActionData", mgtest::Wide(c.data).c_str());
         Make(entries_);
         g_log.clear();
 

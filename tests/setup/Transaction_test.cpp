@@ -1,0 +1,322 @@
+// The package as one transaction that stays inside its own folders: each
+// phase failing at a chosen point (test-only variants of the package with
+// one failing deferred action, run when PKFAIL is set), versions that differ
+// only in the fourth field, catalogues missing or changed before a repair or
+// a removal, catalogues that name other folders, and the program open
+// while the installer wants its file.
+#include <windows.h>
+#include <shlobj.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "LanguageUnderTest.h"
+#include "SetupRig.h"
+#include "ShippedLang.h"
+#include "SimDriverInstall.h"
+#include "TestFiles.h"
+#include "UiProbe.h"
+
+using namespace setuptest;
+
+namespace {
+
+const DWORD kSuccess = ERROR_SUCCESS;
+const DWORD kFatal = ERROR_INSTALL_FAILURE;  // 1603
+
+// The variants, each the test package with its failing action at one point.
+const Package kFailAfterTranslate{PK_FAIL_AFTER_TRANSLATE_MSI_W, PK_VERSION_W};
+const Package kFailLate{PK_FAIL_LATE_MSI_W, PK_VERSION_W};
+const Package kFailLateUpgrade{PK_FAIL_LATE_UPGRADE_MSI_W, PK_UPGRADE_VERSION_W};
+const Package kFailAfterRemoveShortcuts{PK_FAIL_AFTER_REMOVE_SHORTCUTS_MSI_W, PK_VERSION_W};
+
+std::vector<std::wstring> EntryNames(const std::wstring& catalogue, const wchar_t* prefix) {
+    std::vector<std::wstring> names;
+    for (int n = 0;; ++n) {
+        std::wstring name = pkcat::ReadW(catalogue, L"SMLocalize", prefix + std::to_wstring(n));
+        if (name.empty()) break;
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// What an installation leaves on the machine, to compare before and after.
+struct Machine {
+    std::vector<std::wstring> files, entries, products, arpVersions;
+    std::wstring version;
+};
+
+Machine Snapshot() {
+    Machine m;
+    m.files = TreeOf(DefaultInstallDir());
+    m.entries = TreeOf(StartMenuDir());
+    m.products = InstalledProducts();
+    for (const ArpEntry& e : ArpEntries()) m.arpVersions.push_back(e.version);
+    m.version = ProductValue(L"Version");
+    return m;
+}
+
+// Wine unregisters the product after a failed removal (its UnpublishProduct
+// runs on the way out of the failed script); Windows keeps the registration,
+// so there the Add/Remove Programs entry and the product stay too.
+enum class Registration { Kept, DroppedByWine };
+
+void ExpectSame(const Machine& before, const Machine& after,
+                Registration registration = Registration::Kept) {
+    EXPECT_EQ(after.files, before.files) << "files";
+    EXPECT_EQ(after.entries, before.entries) << "Start-menu entries";
+    EXPECT_EQ(after.version, before.version) << "Version";
+    if (registration == Registration::Kept) {
+        EXPECT_EQ(after.products, before.products) << "installed products";
+        EXPECT_EQ(after.arpVersions, before.arpVersions) << "Add/Remove Programs entries";
+    } else {
+        EXPECT_TRUE(after.products.empty()) << "Wine kept the registration: test it whole";
+        EXPECT_TRUE(after.arpVersions.empty()) << "Wine kept the entry: test it whole";
+    }
+}
+
+class setupTransaction : public testing::Test {
+protected:
+    void SetUp() override {
+        UseAllUsersProgramsFolder();
+        CoInitialize(nullptr);
+        RemoveEverything();
+        ASSERT_TRUE(InstalledProducts().empty()) << "an earlier installation cannot be removed";
+        lang_ = pktest::CurrentLanguage();
+        localized_ = EntryNames(lang_.catalogue, L"LocalName");
+    }
+    void TearDown() override {
+        RemoveEverything();
+        CoUninitialize();
+    }
+
+    // The installed catalogue of the system's language.
+    std::wstring InstalledCatalogue() const {
+        return DefaultInstallDir() + lang_.folder + L"\\PWKMSG.ini";
+    }
+
+    pktest::LanguageUnderTest lang_;
+    std::vector<std::wstring> localized_;
+};
+
+// A failed installation, early (right after the entries got their
+// localized names) or late (after everything else), leaves nothing.
+TEST_F(setupTransaction, FailedInstallationLeavesNothing) {
+    for (const Package* pkg : {&kFailAfterTranslate, &kFailLate}) {
+        SCOPED_TRACE(testing::PrintToString(pkg->path));
+        MsiRun run = Install(*pkg, L"PKFAIL=1");
+        EXPECT_EQ(run.exitCode, kFatal) << run.log;
+        EXPECT_NE(run.log.find("Powerkeep: UndoTranslateEntries: "), std::string::npos) << run.log;
+        ExpectNothingLeft(DefaultInstallDir());
+        RemoveEverything();
+    }
+}
+
+// A failed removal (after the entries were removed) leaves the product as
+// it was, entries under their localized names.
+TEST_F(setupTransaction, FailedRemovalLeavesTheProduct) {
+    ASSERT_EQ(Install(kFailAfterRemoveShortcuts).exitCode, kSuccess);
+    ASSERT_EQ(TreeOf(StartMenuDir()), localized_);
+    Machine before = Snapshot();
+    MsiRun run = Msiexec(L"/x \"" + kFailAfterRemoveShortcuts.path + L"\" PKFAIL=1");
+    EXPECT_EQ(run.exitCode, kFatal) << run.log;
+    // Every entry whose localized name differs from its base name.
+    std::vector<std::wstring> bases = EntryNames(lang_.catalogue, L"BaseName");
+    long renamed = std::count_if(localized_.begin(), localized_.end(), [&](const std::wstring& n) {
+        return std::find(bases.begin(), bases.end(), n) == bases.end();
+    });
+    EXPECT_NE(run.log.find("Powerkeep: UndoRestoreEntries: " + std::to_string(renamed) +
+                           " entries renamed"),
+              std::string::npos)
+        << run.log;
+    ExpectSame(before, Snapshot(), Registration::DroppedByWine);
+}
+
+// A failed upgrade. The old version's removal comes right after
+// InstallInitialize, inside the transaction, so on Windows the old version
+// stays installed as it was. Wine runs that removal at once, as a finished
+// installation of its own, whatever its place; what it shows is the new
+// version's part rolled back whole: nothing of either version is left.
+TEST_F(setupTransaction, FailedUpgradeRollsTheNewVersionBack) {
+    ASSERT_EQ(Install(TestPackage()).exitCode, kSuccess);
+    MsiRun run = Install(kFailLateUpgrade, L"PKFAIL=1");
+    EXPECT_EQ(run.exitCode, kFatal) << run.log;
+    size_t initialize = run.log.find(": InstallInitialize.");
+    size_t removeOld = run.log.find(": RemoveExistingProducts.");
+    ASSERT_NE(removeOld, std::string::npos) << run.log;
+    EXPECT_LT(initialize, removeOld) << "the old version is removed outside the transaction";
+    EXPECT_NE(run.log.find("Powerkeep: UndoTranslateEntries: "), std::string::npos) << run.log;
+    ExpectNothingLeft(DefaultInstallDir());
+}
+
+// A failed repair leaves the product as it was.
+TEST_F(setupTransaction, FailedRepairLeavesTheProduct) {
+    ASSERT_EQ(Install(kFailLate).exitCode, kSuccess);
+    Machine before = Snapshot();
+    MsiRun run = Install(kFailLate, L"REINSTALL=ALL REINSTALLMODE=vomus PKFAIL=1");
+    EXPECT_EQ(run.exitCode, kFatal) << run.log;
+    ExpectSame(before, Snapshot());
+}
+
+// A package that differs from the installed one only in the fourth field
+// replaces it in place, in both directions: the installer compares three
+// fields, so it is never installed beside it.
+TEST_F(setupTransaction, FourthVersionFieldReplacesInPlace) {
+    ASSERT_EQ(Install(TestPackage()).exitCode, kSuccess);
+    std::vector<std::wstring> first = InstalledProducts();
+    for (const Package* pkg : {&BuildPackage(), &TestPackage()}) {
+        SCOPED_TRACE(testing::PrintToString(pkg->version));
+        MsiRun run = Install(*pkg);
+        ASSERT_EQ(run.exitCode, kSuccess) << run.log;
+        EXPECT_EQ(InstalledProducts().size(), 1u);
+        EXPECT_EQ(ProductValue(L"Version"), pkg->version);
+        std::vector<ArpEntry> arp = ArpEntries();
+        ASSERT_EQ(arp.size(), 1u);
+        EXPECT_EQ(arp[0].version, pkg->version);
+        EXPECT_EQ(TreeOf(StartMenuDir()), localized_);
+    }
+    EXPECT_EQ(InstalledProducts(), first);
+}
+
+// The installed catalogue of the system's language missing or changed
+// before a repair or a removal: the repair leaves the package's entries
+// once, the removal leaves nothing.
+TEST_F(setupTransaction, RepairAndRemovalWhateverTheCatalogue) {
+    struct Case {
+        const char* what;
+        bool changed;  // changed names; else the catalogue is deleted
+        bool repair;
+    };
+    const Case cases[] = {
+        {"missing, repair", false, true},
+        {"missing, removal", false, false},
+        {"changed, repair", true, true},
+        {"changed, removal", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(Install(TestPackage()).exitCode, kSuccess);
+        ASSERT_EQ(TreeOf(StartMenuDir()), localized_);
+        if (c.changed) {
+            pktest::WriteUtf16File(InstalledCatalogue(),
+                                   L"[SMLocalize]\r\nAppName=Powerkeep\r\n"
+                                   L"BaseName0=Powerkeep.lnk\r\nLocalName0=Changed.lnk\r\n"
+                                   L"BaseName1=Uninstall Powerkeep.lnk\r\nLocalName1=Gone.lnk\r\n");
+        } else {
+            ASSERT_TRUE(DeleteFileW(InstalledCatalogue().c_str()));
+        }
+        if (c.repair) {
+            MsiRun run = Install(TestPackage(), L"REINSTALL=ALL REINSTALLMODE=vomus");
+            ASSERT_EQ(run.exitCode, kSuccess) << run.log;
+            std::vector<std::wstring> entries = TreeOf(StartMenuDir());
+            // Localized again, or under the base names when the changed
+            // catalogue stayed: never both, never the changed names.
+            EXPECT_TRUE(entries == localized_ ||
+                        entries == EntryNames(lang_.catalogue, L"BaseName"))
+                << testing::PrintToString(entries);
+            EXPECT_EQ(Remove(TestPackage()).exitCode, kSuccess);
+        } else {
+            EXPECT_EQ(Remove(TestPackage()).exitCode, kSuccess);
+        }
+        ExpectNothingLeft(DefaultInstallDir());
+        RemoveEverything();
+    }
+}
+
+// Catalogues put into the install folder that name other folders of the
+// Programs folder: a repair and a removal rename nothing there. (A changed
+// Language.ini pointing at such a catalogue has no effect here: Wine's
+// repair puts the package's map back; the 32-bit action tests show the
+// action refusing such a catalogue.)
+TEST_F(setupTransaction, OtherFoldersAreNeverTouched) {
+    struct Case {
+        const char* what;
+        std::wstring appName;
+        std::wstring base, local;
+    };
+    const Case cases[] = {
+        {"another vendor's folder", L"OtherVendor", L"Tool.lnk", L"Werkzeug.lnk"},
+        {"the Startup folder", L"StartUp", L"notes.txt", L"notes.lnk"},
+    };
+    wchar_t programs[MAX_PATH];
+    ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, programs, CSIDL_COMMON_PROGRAMS, TRUE));
+    for (const Case& c : cases) {
+        for (bool repair : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (repair ? ", repair" : ", removal"));
+            ASSERT_EQ(Install(TestPackage()).exitCode, kSuccess);
+            std::wstring dir = DefaultInstallDir();
+            std::wstring other = std::wstring(programs) + L"\\" + c.appName;
+            pktest::MakeDirs(other);
+            pktest::WriteBytesFile(other + L"\\" + c.base, "theirs");
+            pktest::WriteUtf16File(dir + L"Extra\\PWKMSG.ini",
+                                   L"[SMLocalize]\r\nAppName=" + c.appName + L"\r\nBaseName0=" +
+                                       c.local + L"\r\nLocalName0=" + c.base + L"\r\nBaseName1=" +
+                                       c.base + L"\r\nLocalName1=" + c.local + L"\r\n");
+            MsiRun run = repair ? Install(TestPackage(), L"REINSTALL=ALL REINSTALLMODE=vomus")
+                                : Remove(TestPackage());
+            EXPECT_EQ(run.exitCode, kSuccess) << run.log;
+            EXPECT_EQ(TreeOf(other), std::vector<std::wstring>{c.base});
+            EXPECT_EQ(pktest::ReadBytesFile(other + L"\\" + c.base), "theirs");
+            pktest::RemoveTree(other);
+            if (repair) {
+                EXPECT_EQ(Remove(TestPackage()).exitCode, kSuccess);
+            }
+            pktest::RemoveTree(dir + L"Extra");
+            RemoveEverything();
+        }
+    }
+}
+
+// The program open while the installer wants its file: Windows Installer's
+// Restart Manager asks the dialog to close (WM_QUERYENDSESSION, then
+// WM_ENDSESSION, with ENDSESSION_CLOSEAPP), or sends WM_CLOSE. Wine's
+// installer has no Restart Manager (it replaces an open file at the next
+// start and exits with 3010), so the test asks as Restart Manager does; then
+// the removal finds the file free.
+TEST_F(setupTransaction, ProgramClosesWhenTheInstallerAsks) {
+    struct Way {
+        const char* what;
+        bool endSession;  // else WM_CLOSE
+    };
+    const Way ways[] = {{"Restart Manager's end of session", true}, {"WM_CLOSE", false}};
+    ASSERT_EQ(Install(TestPackage()).exitCode, kSuccess);
+    pktest::SimDriverInstall driver;
+    std::wstring exe = DefaultInstallDir() + L"PowerkeepMain.exe";
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        STARTUPINFOW si = {};
+        si.cb = sizeof(si);
+        PROCESS_INFORMATION pi = {};
+        std::wstring cmd = L"\"" + exe + L"\"";
+        ASSERT_TRUE(CreateProcessW(exe.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr,
+                                   nullptr, &si, &pi));
+        HWND dlg = pktest::WaitForWindow(pi.dwProcessId, 20000);
+        EXPECT_TRUE(dlg) << "the installed program shows no dialog";
+        if (dlg && way.endSession) {
+            DWORD_PTR allowed = 0;
+            EXPECT_TRUE(SendMessageTimeoutW(dlg, WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP,
+                                            SMTO_ABORTIFHUNG, 5000, &allowed));
+            EXPECT_EQ(allowed, static_cast<DWORD_PTR>(TRUE)) << "the dialog refused to close";
+            SendMessageTimeoutW(dlg, WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP, SMTO_ABORTIFHUNG,
+                                5000, nullptr);
+        } else if (dlg) {
+            PostMessageW(dlg, WM_CLOSE, 0, 0);
+        }
+        EXPECT_EQ(WaitForSingleObject(pi.hProcess, 10000), WAIT_OBJECT_0) << "still running";
+        DWORD code = ~0u;
+        GetExitCodeProcess(pi.hProcess, &code);
+        EXPECT_EQ(code, 0u);
+        TerminateProcess(pi.hProcess, 1);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+    MsiRun run = Remove(TestPackage());
+    EXPECT_EQ(run.exitCode, kSuccess) << run.log;
+    ExpectNothingLeft(DefaultInstallDir());
+}
+
+}  // namespace
