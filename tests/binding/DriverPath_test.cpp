@@ -22,7 +22,7 @@ public:
     }
 };
 
-class DriverPathTest : public testing::Test {
+class bindingDriverPath : public testing::Test {
 protected:
     pktest::TestRegKey key_{pktest::kDriverKey};
 
@@ -37,7 +37,7 @@ protected:
     }
 };
 
-TEST_F(DriverPathTest, JoinsFolderAndName) {
+TEST_F(bindingDriverPath, JoinsFolderAndName) {
     struct Case { const wchar_t* inst; const wchar_t* name; const wchar_t* path; };
     const Case cases[] = {
         {L"C:\\Drv", L"x.dll", L"C:\\Drv\\x.dll"},
@@ -59,7 +59,7 @@ TEST_F(DriverPathTest, JoinsFolderAndName) {
     }
 }
 
-TEST_F(DriverPathTest, StringTypesAndOthers) {
+TEST_F(bindingDriverPath, StringTypesAndOthers) {
     key_.SetString(L"InstPath", L"%SystemRoot%\\Drv", REG_EXPAND_SZ);
     key_.SetRaw(L"DllName", REG_MULTI_SZ, L"first.dll\0second.dll\0", 22 * sizeof(wchar_t));
     EXPECT_EQ(Path(), L"%SystemRoot%\\Drv\\first.dll");
@@ -69,7 +69,7 @@ TEST_F(DriverPathTest, StringTypesAndOthers) {
     EXPECT_EQ(Path(), L"(refused)");
 }
 
-TEST_F(DriverPathTest, LengthLimit) {
+TEST_F(bindingDriverPath, LengthLimit) {
     // InstPath "C:\" plus a name: 259 characters fit the field, 260 do not.
     const std::wstring inst = L"C:\\";
     struct Case { size_t total; bool fits; };
@@ -84,14 +84,14 @@ TEST_F(DriverPathTest, LengthLimit) {
     }
 }
 
-TEST(DriverPathKey, MissingKeyIsRefused) {
+TEST(bindingDriverPathKey, MissingKeyIsRefused) {
     SHDeleteKeyW(HKEY_LOCAL_MACHINE, pktest::kDriverKey);
     PathProbe probe;
     EXPECT_FALSE(probe.GetDllPath());
     EXPECT_FALSE(probe.Load());
 }
 
-TEST(DriverPathKey, FreeEmptiesThePath) {
+TEST(bindingDriverPathKey, FreeEmptiesThePath) {
     pktest::SimDriverInstall drv;
     PathProbe probe;
     ASSERT_TRUE(probe.Load());
@@ -132,7 +132,7 @@ private:
 // A bare DllName is checked in the current folder; the file loaded is that
 // one, never a different DLL of the same name in the program's own folder,
 // which the DLL search order would take first.
-TEST(DriverPathDecoy, BareNameLoadsTheCheckedFile) {
+TEST(bindingDriverPathDecoy, BareNameLoadsTheCheckedFile) {
     const wchar_t kName[] = L"pk_decoy_driver.dll";
     pktest::TestRegKey key(pktest::kDriverKey);
     key.SetString(L"DllName", kName);
