@@ -100,21 +100,6 @@ TEST(bindingDriverPathKey, FreeEmptiesThePath) {
     EXPECT_EQ(probe.Path(), L"");
 }
 
-// The current folder of the test, restored afterwards.
-class CurrentDir {
-public:
-    explicit CurrentDir(const std::wstring& dir) {
-        GetCurrentDirectoryW(ARRAYSIZE(saved_), saved_);
-        EXPECT_TRUE(SetCurrentDirectoryW(dir.c_str()));
-    }
-    ~CurrentDir() { SetCurrentDirectoryW(saved_); }
-    CurrentDir(const CurrentDir&) = delete;
-    CurrentDir& operator=(const CurrentDir&) = delete;
-
-private:
-    wchar_t saved_[MAX_PATH];
-};
-
 // A file copied in for the test and removed again.
 class CopiedFile {
 public:
@@ -145,7 +130,7 @@ TEST(bindingDriverPathDecoy, BareNameLoadsTheCheckedFile) {
         std::unique_ptr<CopiedFile> driver;
         if (c.driverInCurrentDir)
             driver.reset(new CopiedFile(pktest::ExeDir() + L"simdriver.dll", dir / kName));
-        CurrentDir cwd(dir.Path());
+        pktest::CurrentDir cwd(dir.Path());
         PathProbe probe;
         EXPECT_EQ(probe.Load(), c.loads) << "driver in the current folder: " << c.driverInCurrentDir;
         EXPECT_EQ(probe.LoadedFile(), c.loads ? dir / kName : L"");
