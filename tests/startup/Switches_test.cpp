@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "ProgramRun.h"
@@ -151,6 +152,31 @@ TEST(startupSecondInstance, EndsAtOnceWithoutTouchingTheFirst) {
     EXPECT_TRUE(IsWindowVisible(dlg));
     pktest::Click(dlg, IDCANCEL);
     EXPECT_EQ(first.WaitExit(), 0u);
+}
+
+// Other programs find a running instance by the mutex's name: a process that
+// holds it by that name alone makes every start end at once, before the
+// driver; once it lets go, a start runs again.
+TEST(startupSecondInstance, EndsAtOnceWhileTheNamedMutexIsHeld) {
+    pktest::SimDriverInstall drv;
+    std::unique_ptr<void, decltype(&CloseHandle)> held(
+        CreateMutexW(nullptr, FALSE, L"NVPK5E2A07D1C94B36F08A1D7E4C29B5F063"), &CloseHandle);
+    ASSERT_TRUE(held) << "error " << GetLastError();
+    ASSERT_NE(GetLastError(), DWORD(ERROR_ALREADY_EXISTS)) << "an instance still runs";
+
+    for (const wchar_t* tail : {L"", L"/d", L"/u"}) {
+        pktest::InstalledProgram prog;
+        ASSERT_TRUE(prog.Start(tail));
+        EXPECT_EQ(prog.WaitExit(5000), 0u) << "start with \"" << tail << "\" ran on";
+    }
+    EXPECT_EQ(drv.LogText(), "");
+    EXPECT_EQ(drv.Control(), 0x305u);
+
+    held.reset();
+    pktest::InstalledProgram prog;
+    ASSERT_TRUE(prog.Start(L"/d"));
+    EXPECT_EQ(prog.WaitExit(), 0u);
+    EXPECT_EQ(drv.Control(), 0x301u) << "the start after the holder let go did nothing";
 }
 
 }  // namespace
