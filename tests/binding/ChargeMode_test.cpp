@@ -22,7 +22,7 @@ int ReadMode(BOOL* ok) {
     return mode;
 }
 
-class ChargeModeTest : public testing::Test {
+class bindingChargeMode : public testing::Test {
 protected:
     SimDriverInstall drv_;
     void TearDown() override {
@@ -31,7 +31,7 @@ protected:
     }
 };
 
-TEST_F(ChargeModeTest, ReadsTheModeCodeOfTheLowByte) {
+TEST_F(bindingChargeMode, ReadsTheModeCodeOfTheLowByte) {
     struct Case { DWORD control; BOOL ok; int mode; };
     const Case cases[] = {
         {0x305, TRUE, 1},        {0x301, TRUE, 0},       {0x304, TRUE, 2},
@@ -48,7 +48,7 @@ TEST_F(ChargeModeTest, ReadsTheModeCodeOfTheLowByte) {
     }
 }
 
-TEST_F(ChargeModeTest, WritesTheModeCodeAndKeepsTheUpperBits) {
+TEST_F(bindingChargeMode, WritesTheModeCodeAndKeepsTheUpperBits) {
     struct Case { DWORD before; int mode; DWORD after; };
     const Case cases[] = {
         {0x305, 2, 0x304},   {0x305, 0, 0x301},       {0x305, 1, 0x305},
@@ -62,7 +62,7 @@ TEST_F(ChargeModeTest, WritesTheModeCodeAndKeepsTheUpperBits) {
     }
 }
 
-TEST_F(ChargeModeTest, LoadsAndFreesOncePerOperation) {
+TEST_F(bindingChargeMode, LoadsAndFreesOncePerOperation) {
     drv_.ClearLog();
     int mode = 0;
     ASSERT_TRUE(GetChargeMode(&mode));
@@ -75,7 +75,7 @@ TEST_F(ChargeModeTest, LoadsAndFreesOncePerOperation) {
                                  "unload"}));
 }
 
-TEST_F(ChargeModeTest, VersionGate) {
+TEST_F(bindingChargeMode, VersionGate) {
     struct Case { const wchar_t* version; BOOL ok; };
     const Case cases[] = {{L"0x310", FALSE}, {L"0x311", TRUE}, {L"0x400", TRUE},
                           {L"0", FALSE},     {L"0xFFFFFFFF", TRUE}};
@@ -90,7 +90,7 @@ TEST_F(ChargeModeTest, VersionGate) {
     }
 }
 
-TEST_F(ChargeModeTest, SuccessWithoutAVersionIsRefused) {
+TEST_F(bindingChargeMode, SuccessWithoutAVersionIsRefused) {
     drv_.Set(L"SkipVersionWrite", L"1");
     BOOL ok = TRUE;
     EXPECT_EQ(ReadMode(&ok), 3);
@@ -99,7 +99,7 @@ TEST_F(ChargeModeTest, SuccessWithoutAVersionIsRefused) {
     EXPECT_EQ(drv_.Control(), 0x305u);
 }
 
-TEST_F(ChargeModeTest, FailingEntryPoints) {
+TEST_F(bindingChargeMode, FailingEntryPoints) {
     struct Case { const wchar_t* fail; BOOL getOk; BOOL setOk; };
     const Case cases[] = {
         {L"GetVersionInfo", FALSE, FALSE},
@@ -120,7 +120,7 @@ TEST_F(ChargeModeTest, FailingEntryPoints) {
     EXPECT_EQ(drv_.Control(), 0x305u);
 }
 
-TEST_F(ChargeModeTest, PreviewLeavesTheDriverAlone) {
+TEST_F(bindingChargeMode, PreviewLeavesTheDriverAlone) {
     g_nPreviewMode = 1;
     drv_.ClearLog();
     for (int mode : {0, 1, 2, 3, -1}) EXPECT_TRUE(SetChargeMode(mode));
@@ -131,7 +131,7 @@ TEST_F(ChargeModeTest, PreviewLeavesTheDriverAlone) {
     EXPECT_EQ(drv_.Control(), 0x305u);
 }
 
-TEST_F(ChargeModeTest, GarbageFromTheDriverIsNoMode) {
+TEST_F(bindingChargeMode, GarbageFromTheDriverIsNoMode) {
     drv_.Set(L"Garbage", L"1");  // version 0xDEADBEEF passes, control's low byte 0xEF is no mode
     BOOL ok = TRUE;
     EXPECT_EQ(ReadMode(&ok), 3);
@@ -140,9 +140,9 @@ TEST_F(ChargeModeTest, GarbageFromTheDriverIsNoMode) {
 
 // Each variant lacks one entry point; the binding refuses all of them, also
 // where the operation would never call the missing one.
-class MissingEntryPoint : public testing::TestWithParam<const wchar_t*> {};
+class bindingMissingEntryPoint : public testing::TestWithParam<const wchar_t*> {};
 
-TEST_P(MissingEntryPoint, FailsBothOperationsAndFreesTheLibrary) {
+TEST_P(bindingMissingEntryPoint, FailsBothOperationsAndFreesTheLibrary) {
     std::wstring variant = std::wstring(L"simdriver_no_") + GetParam() + L".dll";
     SimDriverInstall drv(variant.c_str());
     BOOL ok = TRUE;
@@ -161,11 +161,11 @@ TEST_P(MissingEntryPoint, FailsBothOperationsAndFreesTheLibrary) {
     EXPECT_FALSE(LibraryLoaded(drv));
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, MissingEntryPoint,
+INSTANTIATE_TEST_SUITE_P(Variants, bindingMissingEntryPoint,
                          testing::Values(L"GetVersionInfo", L"GetPowerkeepInfo",
                                          L"GetPowerkeepControl", L"SetPowerkeepControl"));
 
-TEST(DriverLoad, LoadOnALoadedObjectDoesNothingMore) {
+TEST(bindingDriverLoad, LoadOnALoadedObjectDoesNothingMore) {
     SimDriverInstall drv;
     CNVD07C1 driver;
     ASSERT_TRUE(driver.Load());
@@ -175,7 +175,7 @@ TEST(DriverLoad, LoadOnALoadedObjectDoesNothingMore) {
     EXPECT_EQ(drv.Log(), (Lines{"load", "unload"}));
 }
 
-TEST(DriverLoad, NotADriver) {
+TEST(bindingDriverLoad, NotADriver) {
     pktest::ScratchDir dir(L"notdriver");
     pktest::TestRegKey key(pktest::kDriverKey);
     key.SetString(L"InstPath", dir.Path());

@@ -22,7 +22,7 @@ public:
     }
 };
 
-class DriverPathTest : public testing::Test {
+class bindingDriverPath : public testing::Test {
 protected:
     pktest::TestRegKey key_{pktest::kDriverKey};
 
@@ -37,7 +37,7 @@ protected:
     }
 };
 
-TEST_F(DriverPathTest, JoinsFolderAndName) {
+TEST_F(bindingDriverPath, JoinsFolderAndName) {
     struct Case { const wchar_t* inst; const wchar_t* name; const wchar_t* path; };
     const Case cases[] = {
         {L"C:\\Drv", L"x.dll", L"C:\\Drv\\x.dll"},
@@ -59,7 +59,7 @@ TEST_F(DriverPathTest, JoinsFolderAndName) {
     }
 }
 
-TEST_F(DriverPathTest, StringTypesAndOthers) {
+TEST_F(bindingDriverPath, StringTypesAndOthers) {
     key_.SetString(L"InstPath", L"%SystemRoot%\\Drv", REG_EXPAND_SZ);
     key_.SetRaw(L"DllName", REG_MULTI_SZ, L"first.dll\0second.dll\0", 22 * sizeof(wchar_t));
     EXPECT_EQ(Path(), L"%SystemRoot%\\Drv\\first.dll");
@@ -69,7 +69,7 @@ TEST_F(DriverPathTest, StringTypesAndOthers) {
     EXPECT_EQ(Path(), L"(refused)");
 }
 
-TEST_F(DriverPathTest, LengthLimit) {
+TEST_F(bindingDriverPath, LengthLimit) {
     // InstPath "C:\" plus a name: 259 characters fit the field, 260 do not.
     const std::wstring inst = L"C:\\";
     struct Case { size_t total; bool fits; };
@@ -84,14 +84,14 @@ TEST_F(DriverPathTest, LengthLimit) {
     }
 }
 
-TEST(DriverPathKey, MissingKeyIsRefused) {
+TEST(bindingDriverPathKey, MissingKeyIsRefused) {
     SHDeleteKeyW(HKEY_LOCAL_MACHINE, pktest::kDriverKey);
     PathProbe probe;
     EXPECT_FALSE(probe.GetDllPath());
     EXPECT_FALSE(probe.Load());
 }
 
-TEST(DriverPathKey, FreeEmptiesThePath) {
+TEST(bindingDriverPathKey, FreeEmptiesThePath) {
     pktest::SimDriverInstall drv;
     PathProbe probe;
     ASSERT_TRUE(probe.Load());
@@ -99,21 +99,6 @@ TEST(DriverPathKey, FreeEmptiesThePath) {
     probe.Free();
     EXPECT_EQ(probe.Path(), L"");
 }
-
-// The current folder of the test, restored afterwards.
-class CurrentDir {
-public:
-    explicit CurrentDir(const std::wstring& dir) {
-        GetCurrentDirectoryW(ARRAYSIZE(saved_), saved_);
-        EXPECT_TRUE(SetCurrentDirectoryW(dir.c_str()));
-    }
-    ~CurrentDir() { SetCurrentDirectoryW(saved_); }
-    CurrentDir(const CurrentDir&) = delete;
-    CurrentDir& operator=(const CurrentDir&) = delete;
-
-private:
-    wchar_t saved_[MAX_PATH];
-};
 
 // A file copied in for the test and removed again.
 class CopiedFile {
@@ -132,7 +117,7 @@ private:
 // A bare DllName is checked in the current folder; the file loaded is that
 // one, never a different DLL of the same name in the program's own folder,
 // which the DLL search order would take first.
-TEST(DriverPathDecoy, BareNameLoadsTheCheckedFile) {
+TEST(bindingDriverPathDecoy, BareNameLoadsTheCheckedFile) {
     const wchar_t kName[] = L"pk_decoy_driver.dll";
     pktest::TestRegKey key(pktest::kDriverKey);
     key.SetString(L"DllName", kName);
@@ -145,7 +130,7 @@ TEST(DriverPathDecoy, BareNameLoadsTheCheckedFile) {
         std::unique_ptr<CopiedFile> driver;
         if (c.driverInCurrentDir)
             driver.reset(new CopiedFile(pktest::ExeDir() + L"simdriver.dll", dir / kName));
-        CurrentDir cwd(dir.Path());
+        pktest::CurrentDir cwd(dir.Path());
         PathProbe probe;
         EXPECT_EQ(probe.Load(), c.loads) << "driver in the current folder: " << c.driverInCurrentDir;
         EXPECT_EQ(probe.LoadedFile(), c.loads ? dir / kName : L"");

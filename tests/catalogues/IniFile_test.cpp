@@ -25,12 +25,12 @@ bool IsHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == 0x00A0 || c == 0x3000; }
 
-class IniFile : public testing::TestWithParam<std::wstring> {
+class catalogueIniFile : public testing::TestWithParam<std::wstring> {
 protected:
     std::wstring Path() const { return pktest::ShippedLangDir() + GetParam(); }
 };
 
-TEST_P(IniFile, IsUtf16LeWithByteOrderMarkAndCrLf) {
+TEST_P(catalogueIniFile, IsUtf16LeWithByteOrderMarkAndCrLf) {
     std::string bytes = pktest::ReadBytesFile(Path());
     ASSERT_GE(bytes.size(), 4u) << "missing or empty";
     ASSERT_EQ(bytes.substr(0, 2), std::string("\xFF\xFE", 2)) << "no UTF-16LE byte-order mark";
@@ -61,7 +61,7 @@ TEST_P(IniFile, IsUtf16LeWithByteOrderMarkAndCrLf) {
 
 // Section and key lines that the reader returns unchanged: no blanks it
 // would trim, no quotes it would strip, no duplicate it would hide.
-TEST_P(IniFile, ReaderReturnsEveryValueAsWritten) {
+TEST_P(catalogueIniFile, ReaderReturnsEveryValueAsWritten) {
     std::string bytes = pktest::ReadBytesFile(Path());
     ASSERT_GE(bytes.size(), 2u);
     std::wstring text = DecodeUtf16(bytes);
@@ -110,7 +110,7 @@ std::vector<std::wstring> ShippedFiles() {
     return files;
 }
 
-INSTANTIATE_TEST_SUITE_P(catalogue, IniFile, testing::ValuesIn(ShippedFiles()),
+INSTANTIATE_TEST_SUITE_P(Shipped, catalogueIniFile, testing::ValuesIn(ShippedFiles()),
                          [](const auto& info) { return pkcat::ParamName(info.param); });
 
 }  // namespace

@@ -28,9 +28,9 @@ std::vector<std::pair<LANGID, std::wstring>> SystemLocales() {
     return locales;
 }
 
-class LanguageOfFolder : public testing::TestWithParam<std::wstring> {};
+class catalogueLanguageOfFolder : public testing::TestWithParam<std::wstring> {};
 
-TEST_P(LanguageOfFolder, EveryRegionOfTheLanguageLeadsHere) {
+TEST_P(catalogueLanguageOfFolder, EveryRegionOfTheLanguageLeadsHere) {
     int regions = 0;
     for (const auto& locale : SystemLocales()) {
         if (pkcat::FolderForLanguage(locale.first) != GetParam()) continue;
@@ -41,19 +41,19 @@ TEST_P(LanguageOfFolder, EveryRegionOfTheLanguageLeadsHere) {
     ASSERT_GT(regions, 0) << "the system knows no locale of this language";
 }
 
-INSTANTIATE_TEST_SUITE_P(catalogue, LanguageOfFolder, testing::ValuesIn(pkcat::Folders()),
+INSTANTIATE_TEST_SUITE_P(Shipped, catalogueLanguageOfFolder, testing::ValuesIn(pkcat::Folders()),
                          [](const auto& info) { return pkcat::ParamName(info.param); });
 
-class LanguageMap : public testing::TestWithParam<std::wstring> {
+class catalogueLanguageMap : public testing::TestWithParam<std::wstring> {
 protected:
     std::wstring Map() const { return GetParam() + L"Language.ini"; }
 };
 
-TEST_P(LanguageMap, DefaultIsEnglish) {
+TEST_P(catalogueLanguageMap, DefaultIsEnglish) {
     EXPECT_EQ(pkcat::ReadW(Map(), L"Folder", L"Default"), L"English");
 }
 
-TEST_P(LanguageMap, EveryKeyLeadsToACatalogueOfItsLanguage) {
+TEST_P(catalogueLanguageMap, EveryKeyLeadsToACatalogueOfItsLanguage) {
     std::vector<std::wstring> keys = pkcat::KeysOf(Map(), L"Folder");
     ASSERT_FALSE(keys.empty());
     for (const std::wstring& key : keys) {
@@ -72,7 +72,7 @@ TEST_P(LanguageMap, EveryKeyLeadsToACatalogueOfItsLanguage) {
     }
 }
 
-TEST_P(LanguageMap, FolderHoldsOnlyTheMapAndTheCatalogues) {
+TEST_P(catalogueLanguageMap, FolderHoldsOnlyTheMapAndTheCatalogues) {
     std::vector<std::wstring> want = pkcat::Folders();
     want.push_back(L"Language.ini");
     std::vector<std::wstring> have = pkcat::ListFolder(GetParam());
@@ -84,7 +84,7 @@ TEST_P(LanguageMap, FolderHoldsOnlyTheMapAndTheCatalogues) {
             << testing::PrintToString(folder);
 }
 
-INSTANTIATE_TEST_SUITE_P(catalogue, LanguageMap, testing::Values(pktest::ShippedLangDir()),
+INSTANTIATE_TEST_SUITE_P(Shipped, catalogueLanguageMap, testing::Values(pktest::ShippedLangDir()),
                          [](const auto&) { return std::string("lang"); });
 
 }  // namespace

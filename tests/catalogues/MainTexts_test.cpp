@@ -41,9 +41,9 @@ const MainKey kMainKeys[] = {
     {L"STR_MSG_NOT_SUPPORT_POWERKEEP", kCopied260, 259},
 };
 
-class MainTexts : public testing::TestWithParam<std::wstring> {};
+class catalogueMainTexts : public testing::TestWithParam<std::wstring> {};
 
-TEST_P(MainTexts, EveryKeyHasAUsableText) {
+TEST_P(catalogueMainTexts, EveryKeyHasAUsableText) {
     const std::wstring file = pkcat::CataloguePath(GetParam());
     for (const MainKey& k : kMainKeys) {
         SCOPED_TRACE(testing::Message() << testing::PrintToString(std::wstring(k.key)));
@@ -66,7 +66,7 @@ TEST_P(MainTexts, EveryKeyHasAUsableText) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(catalogue, MainTexts, testing::ValuesIn(pkcat::Folders()),
+INSTANTIATE_TEST_SUITE_P(Shipped, catalogueMainTexts, testing::ValuesIn(pkcat::Folders()),
                          [](const auto& info) { return pkcat::ParamName(info.param); });
 
 }  // namespace

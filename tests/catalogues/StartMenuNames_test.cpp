@@ -54,16 +54,16 @@ bool SameFileName(const std::wstring& a, const std::wstring& b) {
     return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL;
 }
 
-class StartMenuNames : public testing::TestWithParam<std::wstring> {
+class catalogueStartMenuNames : public testing::TestWithParam<std::wstring> {
 protected:
     std::wstring File() const { return pkcat::CataloguePath(GetParam()); }
 };
 
-TEST_P(StartMenuNames, FolderIsTheSameInEveryLanguage) {
+TEST_P(catalogueStartMenuNames, FolderIsTheSameInEveryLanguage) {
     EXPECT_EQ(pkcat::ReadW(File(), L"SMLocalize", L"AppName"), L"Powerkeep");
 }
 
-TEST_P(StartMenuNames, EntriesHaveTheBaseNamesOfTheDefaultCatalogue) {
+TEST_P(catalogueStartMenuNames, EntriesHaveTheBaseNamesOfTheDefaultCatalogue) {
     std::vector<Entry> mine = EntriesOf(File());
     std::vector<Entry> reference = EntriesOf(pkcat::CataloguePath(L"English"));
     ASSERT_FALSE(reference.empty());
@@ -81,7 +81,7 @@ TEST_P(StartMenuNames, EntriesHaveTheBaseNamesOfTheDefaultCatalogue) {
     }
 }
 
-TEST_P(StartMenuNames, LocalNamesAreValidDistinctFileNames) {
+TEST_P(catalogueStartMenuNames, LocalNamesAreValidDistinctFileNames) {
     std::vector<Entry> entries = EntriesOf(File());
     ASSERT_FALSE(entries.empty());
     std::wstring app = pkcat::ExpandLineBreaks(pkcat::ReadW(File(), L"SMLocalize", L"AppName"));
@@ -105,7 +105,7 @@ TEST_P(StartMenuNames, LocalNamesAreValidDistinctFileNames) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(catalogue, StartMenuNames, testing::ValuesIn(pkcat::Folders()),
+INSTANTIATE_TEST_SUITE_P(Shipped, catalogueStartMenuNames, testing::ValuesIn(pkcat::Folders()),
                          [](const auto& info) { return pkcat::ParamName(info.param); });
 
 }  // namespace

@@ -28,7 +28,7 @@ const SystemLanguageCase kLanguages[] = {
     {0x0412, L"Korean", 949},
 };
 
-class SystemLanguage : public testing::TestWithParam<std::wstring> {
+class catalogueSystemLanguage : public testing::TestWithParam<std::wstring> {
 protected:
     // The case of the language this run expects, after checking that the
     // system really runs in it.
@@ -46,7 +46,7 @@ protected:
     }
 };
 
-TEST_P(SystemLanguage, MapLeadsToTheLanguagesCatalogue) {
+TEST_P(catalogueSystemLanguage, MapLeadsToTheLanguagesCatalogue) {
     const SystemLanguageCase* lang = Current();
     ASSERT_NE(lang, nullptr);
     ASSERT_FALSE(HasFailure());
@@ -58,7 +58,7 @@ TEST_P(SystemLanguage, MapLeadsToTheLanguagesCatalogue) {
 
 // Every catalogue whose names this code page can hold, and always the
 // language's own, reaches the ANSI reader byte for byte, without '?'.
-TEST_P(SystemLanguage, AnsiReaderGivesTheStartMenuNamesUnchanged) {
+TEST_P(catalogueSystemLanguage, AnsiReaderGivesTheStartMenuNamesUnchanged) {
     const SystemLanguageCase* lang = Current();
     ASSERT_NE(lang, nullptr);
     ASSERT_FALSE(HasFailure());
@@ -85,7 +85,7 @@ TEST_P(SystemLanguage, AnsiReaderGivesTheStartMenuNamesUnchanged) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(catalogue, SystemLanguage, testing::Values(pktest::ShippedLangDir()),
+INSTANTIATE_TEST_SUITE_P(Shipped, catalogueSystemLanguage, testing::Values(pktest::ShippedLangDir()),
                          [](const auto&) { return std::string("lang"); });
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "DialogTemplate.h"
 #include "TestFiles.h"
+#include "Version.h"
 
 namespace {
 
@@ -305,10 +306,12 @@ TEST_F(dialogResources, VersionFixedInfoAndStrings) {
     UINT len = 0;
     ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &len));
     EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
-    EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
-    EXPECT_EQ(fixed->dwFileVersionLS, 0x00000001u);
-    EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
-    EXPECT_EQ(fixed->dwProductVersionLS, 0x00000001u);
+    const DWORD versionMs = MAKELONG(PK_VERSION_MINOR, PK_VERSION_MAJOR);
+    const DWORD versionLs = MAKELONG(PK_VERSION_BUILD, PK_VERSION_PATCH);
+    EXPECT_EQ(fixed->dwFileVersionMS, versionMs);
+    EXPECT_EQ(fixed->dwFileVersionLS, versionLs);
+    EXPECT_EQ(fixed->dwProductVersionMS, versionMs);
+    EXPECT_EQ(fixed->dwProductVersionLS, versionLs);
     EXPECT_EQ(fixed->dwFileFlagsMask, 0x17u);
     EXPECT_EQ(fixed->dwFileFlags, 0u);
     EXPECT_EQ(fixed->dwFileOS, 0x4u);
@@ -324,12 +327,12 @@ TEST_F(dialogResources, VersionFixedInfoAndStrings) {
     const std::map<std::wstring, std::wstring> kStrings = {
         {L"CompanyName", L"Norvale"},
         {L"FileDescription", L"Powerkeep Main - Powerkeep"},
-        {L"FileVersion", L"1, 0, 0, 1"},
+        {L"FileVersion", L"" PK_VERSION_RC_TEXT},
         {L"InternalName", L"Powerkeep"},
         {L"LegalCopyright", L"Copyright (C) Norvale"},
         {L"OriginalFilename", L"PowerkeepMain.exe"},
         {L"ProductName", L"Powerkeep"},
-        {L"ProductVersion", L"1, 0, 0, 1"},
+        {L"ProductVersion", L"" PK_VERSION_RC_TEXT},
     };
     for (const auto& kv : kStrings) {
         std::wstring query = L"\\StringFileInfo\\040004b0\\" + kv.first;

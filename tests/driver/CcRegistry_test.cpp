@@ -9,7 +9,7 @@ namespace {
 
 const wchar_t kKey[] = L"SOFTWARE\\PowerkeepTests\\Registry";
 
-class CcRegistryTest : public testing::Test {
+class driverCcRegistry : public testing::Test {
 protected:
     pktest::TestRegKey key_{kKey};
 
@@ -20,7 +20,7 @@ protected:
     }
 };
 
-TEST_F(CcRegistryTest, StringTypes) {
+TEST_F(driverCcRegistry, StringTypes) {
     key_.SetString(L"sz", L"plain");
     key_.SetString(L"expand", L"%SystemRoot%\\x", REG_EXPAND_SZ);
     key_.SetRaw(L"multi", REG_MULTI_SZ, L"a\0b\0", 5 * sizeof(wchar_t));
@@ -29,7 +29,7 @@ TEST_F(CcRegistryTest, StringTypes) {
     EXPECT_EQ(Query(L"multi"), L"a");
 }
 
-TEST_F(CcRegistryTest, OtherTypesAndMissingValuesAreEmpty) {
+TEST_F(driverCcRegistry, OtherTypesAndMissingValuesAreEmpty) {
     key_.SetDword(L"dword", 7);
     key_.SetRaw(L"binary", REG_BINARY, L"ab", 4);
     key_.SetRaw(L"empty", REG_SZ, L"", 0);
@@ -39,7 +39,7 @@ TEST_F(CcRegistryTest, OtherTypesAndMissingValuesAreEmpty) {
     EXPECT_EQ(Query(L"empty"), L"");
 }
 
-TEST_F(CcRegistryTest, UnterminatedAndOddSizedData) {
+TEST_F(driverCcRegistry, UnterminatedAndOddSizedData) {
     key_.SetRaw(L"noterm", REG_SZ, L"abcd", 4 * sizeof(wchar_t));
     key_.SetRaw(L"odd", REG_SZ, "a\0b\0c", 5);  // two whole characters and a stray byte
     key_.SetRaw(L"inner", REG_SZ, L"ab\0cd", 6 * sizeof(wchar_t));
@@ -48,13 +48,13 @@ TEST_F(CcRegistryTest, UnterminatedAndOddSizedData) {
     EXPECT_EQ(Query(L"inner"), L"ab");
 }
 
-TEST_F(CcRegistryTest, LongValue) {
+TEST_F(driverCcRegistry, LongValue) {
     std::wstring big(100000, L'v');
     key_.SetString(L"big", big);
     EXPECT_EQ(Query(L"big"), big);
 }
 
-TEST_F(CcRegistryTest, ReaderWithoutKey) {
+TEST_F(driverCcRegistry, ReaderWithoutKey) {
     CcRegistry reg;
     EXPECT_EQ(reg.QueryString(L"sz").Length(), 0);
     EXPECT_FALSE(reg.Open(HKEY_LOCAL_MACHINE, L"SOFTWARE\\PowerkeepTests\\NoSuchKey"));
@@ -63,7 +63,7 @@ TEST_F(CcRegistryTest, ReaderWithoutKey) {
     reg.Close();
 }
 
-TEST_F(CcRegistryTest, SecondOpenIsRefusedAndTheFirstKeyStays) {
+TEST_F(driverCcRegistry, SecondOpenIsRefusedAndTheFirstKeyStays) {
     key_.SetString(L"sz", L"first");
     CcRegistry reg;
     ASSERT_TRUE(reg.Open(HKEY_LOCAL_MACHINE, kKey));

@@ -17,7 +17,7 @@ const wchar_t* EmptyRep() {
     return empty.Text();
 }
 
-TEST(CcString, EmptyStringsShareTheStaticRepresentation) {
+TEST(driverCcString, EmptyStringsShareTheStaticRepresentation) {
     CcString a;
     CcString b(static_cast<const wchar_t*>(nullptr));
     CcString c(L"");
@@ -32,7 +32,7 @@ TEST(CcString, EmptyStringsShareTheStaticRepresentation) {
     EXPECT_EQ(a.Text()[0], L'\0');
 }
 
-TEST(CcString, SizeClasses) {
+TEST(driverCcString, SizeClasses) {
     struct Case { int chars; int capacity; };
     const Case cases[] = {{1, 64}, {64, 64}, {65, 128}, {128, 128}, {129, 256},
                           {256, 256}, {257, 512}, {512, 512}, {513, 513}, {2000, 2000}};
@@ -47,7 +47,7 @@ TEST(CcString, SizeClasses) {
     }
 }
 
-TEST(CcString, CopySharesUntilOneSideWrites) {
+TEST(driverCcString, CopySharesUntilOneSideWrites) {
     CcString a(L"abc");
     CcString b(a);
     EXPECT_EQ(a.Text(), b.Text());
@@ -62,7 +62,7 @@ TEST(CcString, CopySharesUntilOneSideWrites) {
     EXPECT_EQ(Hdr(b).refs, 1);
 }
 
-TEST(CcString, AppendGrowsIntoTheNextSizeClass) {
+TEST(driverCcString, AppendGrowsIntoTheNextSizeClass) {
     CcString s(std::wstring(64, L'a').c_str());
     ASSERT_EQ(Hdr(s).capacity, 64);
     s.Append(L"b");
@@ -71,7 +71,7 @@ TEST(CcString, AppendGrowsIntoTheNextSizeClass) {
     EXPECT_EQ(s.Text()[64], L'b');
 }
 
-TEST(CcString, AppendInPlaceKeepsTheBuffer) {
+TEST(driverCcString, AppendInPlaceKeepsTheBuffer) {
     CcString s(L"C:\\Drv");
     const wchar_t* before = s.Text();
     s.Append(L"\\x.dll");
@@ -80,7 +80,7 @@ TEST(CcString, AppendInPlaceKeepsTheBuffer) {
     EXPECT_EQ(s.Length(), 12);
 }
 
-TEST(CcString, AppendingEmptyChangesNothingEvenWhenShared) {
+TEST(driverCcString, AppendingEmptyChangesNothingEvenWhenShared) {
     CcString a(L"abc");
     CcString b(a);
     b.Append(L"");
@@ -90,7 +90,7 @@ TEST(CcString, AppendingEmptyChangesNothingEvenWhenShared) {
     EXPECT_EQ(Hdr(a).refs, 2);
 }
 
-TEST(CcString, AppendStringUsesItsStoredLength) {
+TEST(driverCcString, AppendStringUsesItsStoredLength) {
     CcString a(L"ab");
     CcString b(L"cd");
     a.Append(b);
@@ -99,7 +99,7 @@ TEST(CcString, AppendStringUsesItsStoredLength) {
     EXPECT_STREQ(a.Text(), L"abcdabcd");
 }
 
-TEST(CcString, AssignmentReusesAPrivateBufferWithRoom) {
+TEST(driverCcString, AssignmentReusesAPrivateBufferWithRoom) {
     CcString s(L"hello");
     const wchar_t* before = s.Text();
     s = L"bye";
@@ -110,7 +110,7 @@ TEST(CcString, AssignmentReusesAPrivateBufferWithRoom) {
     EXPECT_EQ(s.Length(), 0);
 }
 
-TEST(CcString, AssignmentLeavesASharedBuffer) {
+TEST(driverCcString, AssignmentLeavesASharedBuffer) {
     CcString a(L"hello");
     CcString b(a);
     b = L"other";
@@ -119,13 +119,13 @@ TEST(CcString, AssignmentLeavesASharedBuffer) {
     EXPECT_EQ(Hdr(a).refs, 1);
 }
 
-TEST(CcString, AssignmentFromItsOwnText) {
+TEST(driverCcString, AssignmentFromItsOwnText) {
     CcString s(L"abcdef");
     s = s.Text() + 2;
     EXPECT_STREQ(s.Text(), L"cdef");
 }
 
-TEST(CcString, CopyAssignmentShares) {
+TEST(driverCcString, CopyAssignmentShares) {
     CcString a(L"x");
     CcString b(L"y");
     b = a;
@@ -136,7 +136,7 @@ TEST(CcString, CopyAssignmentShares) {
     EXPECT_EQ(Hdr(a).refs, 1);
 }
 
-TEST(CcString, BeginWriteGivesAPrivateBufferHoldingTheText) {
+TEST(driverCcString, BeginWriteGivesAPrivateBufferHoldingTheText) {
     CcString a(L"abc");
     CcString b(a);
     wchar_t* p = b.BeginWrite(100);
@@ -152,7 +152,7 @@ TEST(CcString, BeginWriteGivesAPrivateBufferHoldingTheText) {
     EXPECT_STREQ(a.Text(), L"abc");
 }
 
-TEST(CcString, EndWriteTakesTheLengthFromTheFirstNull) {
+TEST(driverCcString, EndWriteTakesTheLengthFromTheFirstNull) {
     CcString s;
     wchar_t* p = s.BeginWrite(10);
     wcscpy(p, L"ab");
@@ -162,7 +162,7 @@ TEST(CcString, EndWriteTakesTheLengthFromTheFirstNull) {
     EXPECT_EQ(s.Length(), 2);
 }
 
-TEST(CcString, EndWriteStopsAtTheCapacityWithoutATerminator) {
+TEST(driverCcString, EndWriteStopsAtTheCapacityWithoutATerminator) {
     CcString s;
     wchar_t* p = s.BeginWrite(64);
     for (int i = 0; i <= 64; ++i) p[i] = L'q';  // capacity and terminator slot
@@ -171,7 +171,7 @@ TEST(CcString, EndWriteStopsAtTheCapacityWithoutATerminator) {
     EXPECT_EQ(s.Text()[64], L'\0');
 }
 
-TEST(CcString, BeginWriteOfNothingOnEmptyKeepsTheEmptyRepresentation) {
+TEST(driverCcString, BeginWriteOfNothingOnEmptyKeepsTheEmptyRepresentation) {
     CcString s;
     EXPECT_EQ(s.BeginWrite(0), EmptyRep());
     s.EndWrite();
@@ -179,7 +179,7 @@ TEST(CcString, BeginWriteOfNothingOnEmptyKeepsTheEmptyRepresentation) {
     EXPECT_EQ(Hdr(s).refs, -1);
 }
 
-TEST(CcString, SizesThatCannotBeHeldThrowMemoryException) {
+TEST(driverCcString, SizesThatCannotBeHeldThrowMemoryException) {
     CcString s(L"x");
     EXPECT_THROW(s.BeginWrite(0x7FFFFFFF), CcExceptionMemory);
     EXPECT_STREQ(s.Text(), L"x");  // unchanged after the failed request
@@ -190,7 +190,7 @@ TEST(CcString, SizesThatCannotBeHeldThrowMemoryException) {
     }
 }
 
-TEST(CcStringPath, AddBackslash) {
+TEST(driverCcStringPath, AddBackslash) {
     struct Case { const wchar_t* in; const wchar_t* out; };
     const Case cases[] = {{L"C:\\Dir", L"C:\\Dir\\"}, {L"C:\\Dir\\", L"C:\\Dir\\"},
                           {L"", L""},                 {L"name", L"name\\"},

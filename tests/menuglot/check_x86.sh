@@ -2,7 +2,8 @@
 # check_x86.sh DLL: the shipped 32-bit Menuglot.dll has the form the installer
 # relies on: a PE32 i386 DLL named Menuglot.dll in its export directory,
 # TranslateStartMenu @1 and RestoreStartMenu @2 under plain names, both
-# stdcall with two arguments (ret $0x8), and only system DLLs imported.
+# stdcall with two arguments (ret $0x8). Its imports are checked with every
+# other shipped binary's (tests/shipping, SystemImportsOnly).
 set -uo pipefail
 dll=${1:?usage: check_x86.sh DLL}
 objdump=${OBJDUMP:-i686-w64-mingw32-objdump}
@@ -57,15 +58,8 @@ for export_name in TranslateStartMenu RestoreStartMenu; do
   [[ "$ret" =~ ^ret\ +\$0x8$ ]] || fail "$export_name returns with '${ret:-nothing found}', not 'ret \$0x8'"
 done
 
-allowed=" kernel32.dll user32.dll shell32.dll shlwapi.dll msvcrt.dll advapi32.dll "
-imports=$(sed -n 's/^\tDLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z')
-[ -n "$imports" ] || fail "no import table found"
-for imp in $imports; do
-  [[ "$allowed" == *" $imp "* ]] || fail "imports $imp, which is not a system DLL"
-done
-
 if [ $failed -ne 0 ]; then
   echo "$dll: not the expected 32-bit Menuglot.dll"
   exit 1
 fi
-echo "$dll: PE32 i386 DLL Menuglot.dll, exports $actual, stdcall ret \$0x8, imports $(xargs <<<"$imports")"
+echo "$dll: PE32 i386 DLL Menuglot.dll, exports $actual, stdcall ret \$0x8"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CcCheckDualExec.h"
+#include "ScopedRestore.h"
 #include "StartupHooks.h"
 
 namespace {
@@ -13,7 +14,7 @@ std::wstring UniqueName() {
            std::to_wstring(GetTickCount());
 }
 
-TEST(CcCheckDualExec, FirstHolderWinsUntilItsHandleCloses) {
+TEST(startupDualExec, FirstHolderWinsUntilItsHandleCloses) {
     std::wstring name = UniqueName();
     auto* first = new CcCheckDualExec;
     EXPECT_TRUE(first->Check(name.c_str()));
@@ -51,19 +52,18 @@ DWORD FakeMutex::error;
 int FakeMutex::attempts;
 std::vector<DWORD> FakeMutex::sleeps;
 
-class DualExecRetry : public testing::Test {
+class startupDualExecRetry : public testing::Test {
 protected:
-    StartupHooks saved_ = g_startupHooks;
+    pktest::ScopedRestore<StartupHooks> hooks_{g_startupHooks};
     void SetUp() override {
         g_startupHooks.createMutex = FakeMutex::Create;
         g_startupHooks.sleep = FakeMutex::Sleep;
         FakeMutex::attempts = 0;
         FakeMutex::sleeps.clear();
     }
-    void TearDown() override { g_startupHooks = saved_; }
 };
 
-TEST_F(DualExecRetry, AccessDeniedIsRetriedOnceASecond) {
+TEST_F(startupDualExecRetry, AccessDeniedIsRetriedOnceASecond) {
     struct Case { int failures; DWORD error; BOOL result; int attempts; int sleeps; };
     const Case cases[] = {
         {0, 0, TRUE, 1, 0},

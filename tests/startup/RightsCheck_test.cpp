@@ -5,6 +5,7 @@
 
 #include "ChargeMode.h"
 #include "RightsCheck.h"
+#include "ScopedRestore.h"
 #include "SimDriverInstall.h"
 #include "Startup.h"
 #include "StartupHooks.h"
@@ -68,9 +69,9 @@ std::vector<std::wstring> TextsOf(const std::vector<pktest::SeenBox>& boxes) {
     return texts;
 }
 
-class RightsCheckTest : public testing::Test {
+class startupRightsCheck : public testing::Test {
 protected:
-    StartupHooks saved_ = g_startupHooks;
+    pktest::ScopedRestore<StartupHooks> hooks_{g_startupHooks};
     pktest::ScratchDir dir_{L"rights"};
     void SetUp() override {
         g_startupHooks.adjustTokenPrivileges = FakeAdjust::Adjust;
@@ -79,13 +80,12 @@ protected:
         g_pTextMgr = new CTextMgr(catalog.c_str(), L"MAIN");
     }
     void TearDown() override {
-        g_startupHooks = saved_;
         delete g_pTextMgr;
         g_pTextMgr = nullptr;
     }
 };
 
-TEST_F(RightsCheckTest, MissingPrivilegeShowsTheMessage) {
+TEST_F(startupRightsCheck, MissingPrivilegeShowsTheMessage) {
     struct Case { BOOL result; DWORD error; };
     const Case cases[] = {{TRUE, ERROR_NOT_ALL_ASSIGNED}, {FALSE, ERROR_ACCESS_DENIED}};
     for (const Case& c : cases) {
@@ -100,7 +100,7 @@ TEST_F(RightsCheckTest, MissingPrivilegeShowsTheMessage) {
 
 // The second adjustment hands back exactly the previous state the first one
 // received, and asks for nothing back itself.
-TEST_F(RightsCheckTest, GrantedPrivilegeIsRestoredAtOnce) {
+TEST_F(startupRightsCheck, GrantedPrivilegeIsRestoredAtOnce) {
     FakeAdjust::Reset(TRUE, ERROR_SUCCESS);
     bool granted = false;
     EXPECT_TRUE(pktest::PressOkOnEveryBox([&] { granted = CheckAdminRights(); }).empty());
@@ -121,45 +121,48 @@ TEST_F(RightsCheckTest, GrantedPrivilegeIsRestoredAtOnce) {
     EXPECT_FALSE(restore.returned);
 }
 
-TEST(PlatformVersion, FailedQueryGivesZero) {
-    StartupHooks saved = g_startupHooks;
+// A failed query leaves the version at 0; what a real version gives shows in
+// the start-up table below.
+TEST(startupPlatformVersion, FailedQueryGivesZero) {
+    pktest::ScopedRestore<StartupHooks> hooks(g_startupHooks);
     g_startupHooks.getVersionEx = FailingVersionQuery;
     EXPECT_EQ(PlatformMajorVersion(), 0u);
-    g_startupHooks.getVersionEx = PlatformOf<5>;
-    EXPECT_EQ(PlatformMajorVersion(), 5u);
-    g_startupHooks = saved;
 }
 
-// The whole start-up, for a user who lacks the privilege: the rights check
-// runs below version 6 and where the version query fails, and there it ends
-// the run with its message before the driver; elsewhere it never runs.
-TEST(PlatformStartup, RightsAreCheckedOnlyBelowVersion6) {
+// The whole start-up: the rights check runs below version 6 and where the
+// version query fails; a missing privilege ends the run with its message
+// before the driver, a granted one goes on to the switch. Elsewhere the check
+// never runs.
+TEST(startupPlatform, RightsAreCheckedOnlyBelowVersion6) {
     struct Case {
         const char* name;
         BOOL(WINAPI* version)(LPOSVERSIONINFOW);
-        bool checked;
+        DWORD adjustError;  // what the privilege adjustment reports
+        int adjustCalls;
+        bool refused;  // the run ends with the message, the driver untouched
     };
     const Case kCases[] = {
-        {"version 5", PlatformOf<5>, true},
-        {"failed version query", FailingVersionQuery, true},
-        {"version 6", PlatformOf<6>, false},
-        {"version 10", PlatformOf<10>, false},
+        {"version 5, privilege missing", PlatformOf<5>, ERROR_NOT_ALL_ASSIGNED, 1, true},
+        {"failed version query, privilege missing", FailingVersionQuery, ERROR_NOT_ALL_ASSIGNED, 1, true},
+        {"version 5, privilege granted", PlatformOf<5>, ERROR_SUCCESS, 2, false},
+        {"failed version query, privilege granted", FailingVersionQuery, ERROR_SUCCESS, 2, false},
+        {"version 6", PlatformOf<6>, ERROR_NOT_ALL_ASSIGNED, 0, false},
+        {"version 10", PlatformOf<10>, ERROR_NOT_ALL_ASSIGNED, 0, false},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         pktest::SimDriverInstall drv;
-        StartupHooks saved = g_startupHooks;
+        pktest::ScopedRestore<StartupHooks> hooks(g_startupHooks);
         g_startupHooks.getVersionEx = c.version;
         g_startupHooks.adjustTokenPrivileges = FakeAdjust::Adjust;
-        FakeAdjust::Reset(TRUE, ERROR_NOT_ALL_ASSIGNED);
+        FakeAdjust::Reset(TRUE, c.adjustError);
         int rc = -1;
         auto boxes = pktest::PressOkOnEveryBox(
             [&] { rc = RunPowerkeep(GetModuleHandleW(nullptr), L"/d"); });
-        g_startupHooks = saved;
         EXPECT_EQ(rc, 0);
         EXPECT_EQ(g_pTextMgr, nullptr);
-        EXPECT_EQ(FakeAdjust::calls, c.checked ? 1 : 0);
-        if (c.checked) {
+        EXPECT_EQ(FakeAdjust::calls, c.adjustCalls);
+        if (c.refused) {
             // No catalogue beside the test program: the box comes with empty texts.
             EXPECT_EQ(TextsOf(boxes), std::vector<std::wstring>{L""});
             EXPECT_EQ(drv.LogText(), "");
@@ -169,22 +172,6 @@ TEST(PlatformStartup, RightsAreCheckedOnlyBelowVersion6) {
             EXPECT_EQ(drv.Control(), 0x301u);
         }
     }
-}
-
-TEST(PlatformStartup, GrantedRightsGoOnToTheDriver) {
-    pktest::SimDriverInstall drv;
-    StartupHooks saved = g_startupHooks;
-    g_startupHooks.getVersionEx = PlatformOf<5>;
-    g_startupHooks.adjustTokenPrivileges = FakeAdjust::Adjust;
-    FakeAdjust::Reset(TRUE, ERROR_SUCCESS);
-    int rc = -1;
-    EXPECT_TRUE(pktest::PressOkOnEveryBox(
-                    [&] { rc = RunPowerkeep(GetModuleHandleW(nullptr), L"/d"); })
-                    .empty());
-    g_startupHooks = saved;
-    EXPECT_EQ(rc, 0);
-    EXPECT_EQ(FakeAdjust::calls, 2);
-    EXPECT_EQ(drv.Control(), 0x301u);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ const FailureCase kFailures[] = {
      L"T:STR_MSG_NOT_SUPPORT_POWERKEEP"},
 };
 
-class StartupFailure : public testing::TestWithParam<FailureCase> {
+class startupFailure : public testing::TestWithParam<FailureCase> {
 protected:
     void SetUp() override { SHDeleteKeyW(HKEY_LOCAL_MACHINE, pktest::kDriverKey); }
 };
@@ -57,7 +57,7 @@ protected:
 // Each failure shows its message without owner, and neither the dialog nor
 // the silent action follows. A library that answered a call is freed before
 // the message shows.
-TEST_P(StartupFailure, ShowsItsMessageAndEnds) {
+TEST_P(startupFailure, ShowsItsMessageAndEnds) {
     for (const wchar_t* tail : {L"", L"/e"}) {
         auto drv = GetParam().install();
         pktest::InstalledProgram prog;
@@ -80,9 +80,9 @@ TEST_P(StartupFailure, ShowsItsMessageAndEnds) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, StartupFailure, testing::ValuesIn(kFailures));
+INSTANTIATE_TEST_SUITE_P(Table, startupFailure, testing::ValuesIn(kFailures));
 
-TEST(StartupWithoutCatalogue, MessageHasEmptyTitleAndText) {
+TEST(startupWithoutCatalogue, MessageHasEmptyTitleAndText) {
     SHDeleteKeyW(HKEY_LOCAL_MACHINE, pktest::kDriverKey);
     pktest::InstalledProgram prog(L"");
     ASSERT_TRUE(prog.Start(L""));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "ProgramRun.h"
@@ -61,9 +62,9 @@ const SwitchCase kCases[] = {
     {L"/ d", 0x2, Shown::kThreeChoice, 0, true},
 };
 
-class Switches : public testing::TestWithParam<SwitchCase> {};
+class startupSwitches : public testing::TestWithParam<SwitchCase> {};
 
-TEST_P(Switches, ShowOrChangeAsTheTailSays) {
+TEST_P(startupSwitches, ShowOrChangeAsTheTailSays) {
     const SwitchCase& c = GetParam();
     pktest::SimDriverInstall drv;
     drv.Set(L"Info", c.info);
@@ -80,8 +81,8 @@ TEST_P(Switches, ShowOrChangeAsTheTailSays) {
         EXPECT_EQ(two, c.shown == Shown::kTwoChoice);
         pktest::Click(dlg, IDCANCEL);
     }
+    // A window left open (a dialog, a message box) keeps it running past the wait.
     EXPECT_EQ(prog.WaitExit(), 0u);
-    EXPECT_TRUE(pktest::TopLevelWindows(prog.Pid()).empty());
     EXPECT_EQ(drv.Control(), c.written ? c.written : 0x305u);
 
     std::string log = drv.LogText();
@@ -91,12 +92,12 @@ TEST_P(Switches, ShowOrChangeAsTheTailSays) {
     EXPECT_EQ(log.find("load") != std::string::npos, c.driverUsed) << log;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Switches, testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Table, startupSwitches, testing::ValuesIn(kCases));
 
 // The switches are looked for only after the program's name, however the
 // name is written: quoted or not, and also when the name itself holds "/d"
 // or "/e" (a folder reached with forward slashes).
-TEST(CommandLineName, IsNotReadForSwitches) {
+TEST(startupCommandLineName, IsNotReadForSwitches) {
     enum class Name { kQuoted, kPlain, kForwardSlashes };
     struct NameCase {
         const char* name;
@@ -132,7 +133,7 @@ TEST(CommandLineName, IsNotReadForSwitches) {
     }
 }
 
-TEST(SecondInstance, EndsAtOnceWithoutTouchingTheFirst) {
+TEST(startupSecondInstance, EndsAtOnceWithoutTouchingTheFirst) {
     pktest::SimDriverInstall drv;
     pktest::InstalledProgram first;
     ASSERT_TRUE(first.Start(L""));
@@ -143,14 +144,39 @@ TEST(SecondInstance, EndsAtOnceWithoutTouchingTheFirst) {
     for (const wchar_t* tail : {L"", L"/d", L"/u"}) {
         pktest::InstalledProgram second;
         ASSERT_TRUE(second.Start(tail));
+        // Ended by itself, so it opened no window of its own.
         EXPECT_EQ(second.WaitExit(5000), 0u) << "second instance with " << tail;
-        EXPECT_TRUE(pktest::TopLevelWindows(second.Pid()).empty());
     }
     EXPECT_EQ(drv.LogText(), "");  // the second instances never reached the driver
     EXPECT_TRUE(first.Running());
     EXPECT_TRUE(IsWindowVisible(dlg));
     pktest::Click(dlg, IDCANCEL);
     EXPECT_EQ(first.WaitExit(), 0u);
+}
+
+// Other programs find a running instance by the mutex's name: a process that
+// holds it by that name alone makes every start end at once, before the
+// driver; once it lets go, a start runs again.
+TEST(startupSecondInstance, EndsAtOnceWhileTheNamedMutexIsHeld) {
+    pktest::SimDriverInstall drv;
+    std::unique_ptr<void, decltype(&CloseHandle)> held(
+        CreateMutexW(nullptr, FALSE, L"NVPK5E2A07D1C94B36F08A1D7E4C29B5F063"), &CloseHandle);
+    ASSERT_TRUE(held) << "error " << GetLastError();
+    ASSERT_NE(GetLastError(), DWORD(ERROR_ALREADY_EXISTS)) << "an instance still runs";
+
+    for (const wchar_t* tail : {L"", L"/d", L"/u"}) {
+        pktest::InstalledProgram prog;
+        ASSERT_TRUE(prog.Start(tail));
+        EXPECT_EQ(prog.WaitExit(5000), 0u) << "start with \"" << tail << "\" ran on";
+    }
+    EXPECT_EQ(drv.LogText(), "");
+    EXPECT_EQ(drv.Control(), 0x305u);
+
+    held.reset();
+    pktest::InstalledProgram prog;
+    ASSERT_TRUE(prog.Start(L"/d"));
+    EXPECT_EQ(prog.WaitExit(), 0u);
+    EXPECT_EQ(drv.Control(), 0x301u) << "the start after the holder let go did nothing";
 }
 
 }  // namespace

@@ -24,11 +24,17 @@ ProgramProcess::~ProgramProcess() {
 
 bool ProgramProcess::Start(const std::wstring& exe, const std::wstring& commandLine,
                            const std::wstring& dir) {
+    return Start(exe.c_str(), commandLine, dir, nullptr);
+}
+
+bool ProgramProcess::Start(const wchar_t* exe, const std::wstring& commandLine,
+                           const std::wstring& dir, const wchar_t* environment) {
     std::wstring cmd = commandLine;
     STARTUPINFOW si = {};
     si.cb = sizeof(si);
-    return CreateProcessW(exe.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(),
-                          &si, &pi_) != FALSE;
+    void* env = const_cast<wchar_t*>(environment);
+    return CreateProcessW(exe, &cmd[0], nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT, env,
+                          dir.c_str(), &si, &pi_) != FALSE;
 }
 
 bool ProgramProcess::Running() const {

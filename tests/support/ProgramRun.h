@@ -22,6 +22,12 @@ public:
 
     // Starts exe with commandLine as its whole command line, in folder dir.
     bool Start(const std::wstring& exe, const std::wstring& commandLine, const std::wstring& dir);
+    // As a script or deployment tool starts it: exe null (the system takes the
+    // program from the command line's first word, relative to dir), and an
+    // environment block of its own ("NAME=value" strings, each ended by a
+    // null, then one more) or null for this process's.
+    bool Start(const wchar_t* exe, const std::wstring& commandLine, const std::wstring& dir,
+               const wchar_t* environment);
     DWORD Pid() const { return pi_.dwProcessId; }
     bool Running() const;
     // Waits for the end; the exit code, or STILL_ACTIVE on time-out.
@@ -49,6 +55,11 @@ public:
     bool Start(const std::wstring& tail);
     // Starts it with a command line of the test's own making.
     bool StartWithCommandLine(const std::wstring& commandLine);
+    // Starts it as ProgramProcess::Start does, in another folder.
+    bool StartAs(const wchar_t* exe, const std::wstring& commandLine, const std::wstring& dir,
+                 const wchar_t* environment) {
+        return process_.Start(exe, commandLine, dir, environment);
+    }
     DWORD Pid() const { return process_.Pid(); }
     bool Running() const { return process_.Running(); }
     DWORD WaitExit(DWORD timeoutMs = 15000) const { return process_.WaitExit(timeoutMs); }

@@ -88,6 +88,13 @@ ScratchDir::ScratchDir(const wchar_t* tag) {
 
 ScratchDir::~ScratchDir() { RemoveTree(path_); }
 
+CurrentDir::CurrentDir(const std::wstring& dir) {
+    GetCurrentDirectoryW(ARRAYSIZE(saved_), saved_);
+    EXPECT_TRUE(SetCurrentDirectoryW(dir.c_str())) << "cannot enter the folder";
+}
+
+CurrentDir::~CurrentDir() { SetCurrentDirectoryW(saved_); }
+
 LANGID ExpectedLangId() {
     const char* v = std::getenv("PK_EXPECT_LANGID");
     return v ? static_cast<LANGID>(std::strtoul(v, nullptr, 0)) : 0;

@@ -37,6 +37,18 @@ private:
     std::wstring path_;
 };
 
+// The current folder of this process, changed for a while and restored.
+class CurrentDir {
+public:
+    explicit CurrentDir(const std::wstring& dir);
+    ~CurrentDir();
+    CurrentDir(const CurrentDir&) = delete;
+    CurrentDir& operator=(const CurrentDir&) = delete;
+
+private:
+    wchar_t saved_[MAX_PATH];
+};
+
 // System default language the test run expects (PK_EXPECT_LANGID), or 0.
 LANGID ExpectedLangId();
 

@@ -17,7 +17,7 @@ pktest::SeenBox ShowAndRead(const wchar_t* key, BOOL* result) {
     return boxes.empty() ? pktest::SeenBox{L"(no box)", L"(no box)", nullptr} : boxes.front();
 }
 
-class CatalogueMessageTest : public testing::Test {
+class textCatalogueMessage : public testing::Test {
 protected:
     pktest::ScratchDir dir_{L"msgbox"};
     void TearDown() override {
@@ -26,7 +26,7 @@ protected:
     }
 };
 
-TEST_F(CatalogueMessageTest, TitleAndTextComeFromTheCatalogue) {
+TEST_F(textCatalogueMessage, TitleAndTextComeFromTheCatalogue) {
     std::wstring catalog = dir_ / L"PWKMSG.ini";
     pktest::WriteUtf16File(catalog, L"[MAIN]\r\nSTR_MSG_TITLE=Powerkeep\r\n"
                                     L"STR_MSG_ERR_POWERKEEP=First line\\r\\nSecond line\r\n");
@@ -38,7 +38,7 @@ TEST_F(CatalogueMessageTest, TitleAndTextComeFromTheCatalogue) {
     EXPECT_TRUE(result);
 }
 
-TEST_F(CatalogueMessageTest, LongTextsArriveWhole) {
+TEST_F(textCatalogueMessage, LongTextsArriveWhole) {
     std::wstring catalog = dir_ / L"PWKMSG.ini";
     std::wstring title(300, L't');
     std::wstring text(511, L'm');
@@ -51,7 +51,7 @@ TEST_F(CatalogueMessageTest, LongTextsArriveWhole) {
     EXPECT_EQ(seen.text, text);
 }
 
-TEST_F(CatalogueMessageTest, WithoutCatalogueTitleAndTextAreEmpty) {
+TEST_F(textCatalogueMessage, WithoutCatalogueTitleAndTextAreEmpty) {
     g_pTextMgr = new CTextMgr(L"", L"MAIN");
     BOOL result = FALSE;
     pktest::SeenBox seen = ShowAndRead(L"STR_MSG_NEED_ADMIN", &result);

@@ -8,7 +8,7 @@
 
 namespace {
 
-class FindCatalogueTest : public testing::Test {
+class textFindCatalogue : public testing::Test {
 protected:
     pktest::ScratchDir dir_{L"findcat"};
 
@@ -27,28 +27,28 @@ protected:
     }
 };
 
-TEST_F(FindCatalogueTest, LanguageFolderIsPreferredOverDefault) {
+TEST_F(textFindCatalogue, LanguageFolderIsPreferredOverDefault) {
     Map(pktest::LanguageKey() + L"=Mine\r\nDefault=English\r\n");
     Catalog(L"Mine");
     Catalog(L"English");
     EXPECT_EQ(Find(), dir_ / L"Mine\\PWKMSG.ini");
 }
 
-TEST_F(FindCatalogueTest, DefaultWhenTheLanguageFolderLacksTheCatalogue) {
+TEST_F(textFindCatalogue, DefaultWhenTheLanguageFolderLacksTheCatalogue) {
     Map(pktest::LanguageKey() + L"=Mine\r\nDefault=English\r\n");
     pktest::MakeDirs(dir_ / L"Mine");
     Catalog(L"English");
     EXPECT_EQ(Find(), dir_ / L"English\\PWKMSG.ini");
 }
 
-TEST_F(FindCatalogueTest, DirectoryNamedLikeTheCatalogueIsRefused) {
+TEST_F(textFindCatalogue, DirectoryNamedLikeTheCatalogueIsRefused) {
     Map(pktest::LanguageKey() + L"=Mine\r\nDefault=English\r\n");
     pktest::MakeDirs(dir_ / L"Mine\\PWKMSG.ini");
     Catalog(L"English");
     EXPECT_EQ(Find(), dir_ / L"English\\PWKMSG.ini");
 }
 
-TEST_F(FindCatalogueTest, DefaultWhenTheLanguageHasNoKeyOrAnEmptyValue) {
+TEST_F(textFindCatalogue, DefaultWhenTheLanguageHasNoKeyOrAnEmptyValue) {
     Catalog(L"English");
     Map(L"0x0001=Other\r\nDefault=English\r\n");
     EXPECT_EQ(Find(), dir_ / L"English\\PWKMSG.ini");
@@ -56,7 +56,7 @@ TEST_F(FindCatalogueTest, DefaultWhenTheLanguageHasNoKeyOrAnEmptyValue) {
     EXPECT_EQ(Find(), dir_ / L"English\\PWKMSG.ini");
 }
 
-TEST_F(FindCatalogueTest, NothingFound) {
+TEST_F(textFindCatalogue, NothingFound) {
     EXPECT_EQ(Find(), L"(none)");  // no Language.ini at all
     Map(L"Default=\r\n");
     EXPECT_EQ(Find(), L"(none)");
@@ -66,14 +66,14 @@ TEST_F(FindCatalogueTest, NothingFound) {
     EXPECT_EQ(Find(), L"(none)");
 }
 
-TEST_F(FindCatalogueTest, CandidateLongerThanAPathIsRefusedNotCut) {
+TEST_F(textFindCatalogue, CandidateLongerThanAPathIsRefusedNotCut) {
     std::wstring deep(250, L'd');
     Map(pktest::LanguageKey() + L"=" + deep + L"\r\nDefault=English\r\n");
     Catalog(L"English");
     EXPECT_EQ(Find(), dir_ / L"English\\PWKMSG.ini");
 }
 
-TEST(FindCatalogueOwnDir, UsesTheProgramsDirectory) {
+TEST(textFindCatalogueOwnDir, UsesTheProgramsDirectory) {
     // Run from the test executable: its folder has no Language.ini.
     std::wstring map = pktest::ExeDir() + L"Language.ini";
     ASSERT_FALSE(pktest::FileExists(map));
@@ -83,7 +83,7 @@ TEST(FindCatalogueOwnDir, UsesTheProgramsDirectory) {
 }
 
 // Run once per language by ctest (LC_ALL); the map knows several languages.
-TEST(SystemLanguage, PicksTheFolderOfTheSystemLanguage) {
+TEST(textSystemLanguage, PicksTheFolderOfTheSystemLanguage) {
     LANGID expected = pktest::ExpectedLangId();
     if (expected == 0) expected = 0x0409;
     ASSERT_EQ(GetSystemDefaultLangID(), expected);

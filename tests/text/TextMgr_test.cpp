@@ -7,7 +7,7 @@
 
 namespace {
 
-class TextMgrTest : public testing::Test {
+class textMgr : public testing::Test {
 protected:
     pktest::ScratchDir dir_{L"textmgr"};
     std::wstring catalog_ = dir_ / L"PWKMSG.ini";
@@ -17,7 +17,7 @@ protected:
     }
 };
 
-TEST_F(TextMgrTest, LineBreakEscape) {
+TEST_F(textMgr, LineBreakEscape) {
     struct Case { const wchar_t* value; const wchar_t* text; };
     const Case cases[] = {
         {L"one\\r\\ntwo", L"one\r\ntwo"},
@@ -42,7 +42,7 @@ TEST_F(TextMgrTest, LineBreakEscape) {
             << "value " << testing::PrintToString(std::wstring(cases[i].value));
 }
 
-TEST_F(TextMgrTest, MissingKeySectionAndCatalogueGiveEmptyText) {
+TEST_F(textMgr, MissingKeySectionAndCatalogueGiveEmptyText) {
     WriteCatalog(L"A=alpha\r\n");
     CTextMgr mgr(catalog_.c_str(), L"MAIN");
     EXPECT_STREQ(mgr.GetText(L"A"), L"alpha");
@@ -57,7 +57,7 @@ TEST_F(TextMgrTest, MissingKeySectionAndCatalogueGiveEmptyText) {
     EXPECT_STREQ(gone.GetText(L"A"), L"");
 }
 
-TEST_F(TextMgrTest, LongValuesAreCutTo511ThenExpanded) {
+TEST_F(textMgr, LongValuesAreCutTo511ThenExpanded) {
     std::wstring v600(600, L'w');
     std::wstring v509 = std::wstring(509, L'e');
     // The escape straddles the cut at 511: only its first two characters are read.
@@ -72,7 +72,7 @@ TEST_F(TextMgrTest, LongValuesAreCutTo511ThenExpanded) {
     EXPECT_EQ(std::wstring(mgr.GetText(L"FITS")), std::wstring(507, L'z') + L"\r\n");
 }
 
-TEST_F(TextMgrTest, EachTextReplacesThePreviousOne) {
+TEST_F(textMgr, EachTextReplacesThePreviousOne) {
     WriteCatalog(L"STR_MSG_TITLE=Title\r\nSTR_MSG_X=Message\r\n");
     CTextMgr mgr(catalog_.c_str(), L"MAIN");
     LPCWSTR title = mgr.GetText(L"STR_MSG_TITLE");
@@ -81,7 +81,7 @@ TEST_F(TextMgrTest, EachTextReplacesThePreviousOne) {
     EXPECT_STREQ(title, L"Message");
 }
 
-TEST_F(TextMgrTest, PathThatDoesNotFitIsNotCut) {
+TEST_F(textMgr, PathThatDoesNotFitIsNotCut) {
     std::wstring longPath = L"C:\\" + std::wstring(300, L'p') + L".ini";
     CTextMgr mgr(longPath.c_str(), L"MAIN");
     EXPECT_STREQ(mgr.GetText(L"A"), L"");

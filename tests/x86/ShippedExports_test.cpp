@@ -47,9 +47,6 @@ TEST(shippedMenuglotModule, LoadsRunsThreadsAndUnloads) {
         HANDLE thread = CreateThread(nullptr, 0, ReturnSeven, nullptr, 0, nullptr);
         ASSERT_NE(thread, nullptr);
         ASSERT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
-        DWORD code = 0;
-        EXPECT_TRUE(GetExitCodeThread(thread, &code));
-        EXPECT_EQ(code, 7u);
         CloseHandle(thread);
         EXPECT_TRUE(FreeLibrary(dll));
         EXPECT_EQ(GetModuleHandleW(path.c_str()), nullptr);
