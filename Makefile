@@ -29,9 +29,10 @@ $(X64)/CMakeCache.txt:
 $(X86)/CMakeCache.txt:
 	cmake -S . -B $(X86) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-x86.cmake $(CMAKE_ARGS)
 
+# The x86 tree first: the x64 tree's test packages carry its binaries.
 build: $(X64)/CMakeCache.txt $(X86)/CMakeCache.txt
-	cmake --build $(X64) -j $(JOBS)
 	cmake --build $(X86) -j $(JOBS)
+	cmake --build $(X64) -j $(JOBS)
 
 stage: build
 	@scripts/stage.sh $(X64) $(X86) $(DIST)
