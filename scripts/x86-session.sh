@@ -42,20 +42,20 @@ export QEMU_LD_PREFIX=$root
 export WINESERVER=/usr/lib/wine/wineserver64
 export PK_WINE32=$root/usr/lib/wine/wine
 
-# The 64-bit loader starts a 32-bit program with the `wine` beside its own
-# real path, which the host's wine64 lacks (without it a 64-bit prefix is
-# created with an empty syswow64). So the session runs a copy of it (a link
-# would be resolved to the host's folder) in a tree of its own: the runtime's
-# 32-bit loader beside it, and the library and data folders that both
-# loaders look for relative to themselves.
+# Each loader starts a program of the other kind with the loader beside its
+# own real path (`wine` beside `wine64` and back), and the host's wine64 has
+# none (without it a 64-bit prefix is created with an empty syswow64). So the
+# session runs copies of both (links would be resolved to their own folders)
+# in a tree of its own, with links to the library and data folders both look
+# for relative to themselves.
 wow64_loader() {
   local tree=$runtime/wow64 tmp
-  if ! cmp -s /usr/lib/wine/wine64 "$tree/usr/lib/wine/wine64"; then
+  if ! cmp -s /usr/lib/wine/wine64 "$tree/usr/lib/wine/wine64" ||
+     ! cmp -s "$root/usr/lib/wine/wine" "$tree/usr/lib/wine/wine"; then
     tmp=$(mktemp -d "$runtime/wow64.XXXXXX")
     mkdir -p "$tmp/usr/lib/wine" "$tmp/usr/lib/x86_64-linux-gnu" "$tmp/usr/lib/i386-linux-gnu" "$tmp/usr/share"
-    cp /usr/lib/wine/wine64 "$tmp/usr/lib/wine/"
+    cp /usr/lib/wine/wine64 "$root/usr/lib/wine/wine" "$tmp/usr/lib/wine/"
     ln -s /usr/lib/x86_64-linux-gnu/wine "$tmp/usr/lib/x86_64-linux-gnu/wine"
-    ln -sr "$root/usr/lib/wine/wine" "$tmp/usr/lib/wine/wine"
     ln -sr "$root/usr/lib/i386-linux-gnu/wine" "$tmp/usr/lib/i386-linux-gnu/wine"
     ln -sr "$root/usr/share/wine" "$tmp/usr/share/wine"
     rm -rf "$tree"

@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 #include <string>
+#include <vector>
 
 #include "TestFiles.h"
 
@@ -21,16 +22,35 @@ public:
     ProgramProcess& operator=(const ProgramProcess&) = delete;
 
     // Starts exe with commandLine as its whole command line, in folder dir.
-    bool Start(const std::wstring& exe, const std::wstring& commandLine, const std::wstring& dir);
+    // An empty exe or dir: the program is looked up from the command line, or
+    // this process's folder is kept. environment: a UTF-16 block, or null
+    // for this process's own.
+    bool Start(const std::wstring& exe, const std::wstring& commandLine, const std::wstring& dir,
+               const wchar_t* environment = nullptr);
     DWORD Pid() const { return pi_.dwProcessId; }
     bool Running() const;
     // Waits for the end; the exit code, or STILL_ACTIVE on time-out.
     DWORD WaitExit(DWORD timeoutMs = 15000) const;
     void Kill();
+    // Ends what the process started (and what those started), then the
+    // process; the programs ended, as "name (id)".
+    std::vector<std::wstring> KillTree();
 
 private:
     PROCESS_INFORMATION pi_ = {};
 };
+
+// The processes a process started, and what those started, from a snapshot
+// of the running processes: their ids and program names.
+struct ProcessEntry {
+    DWORD pid;
+    std::wstring exe;
+};
+std::vector<ProcessEntry> ProcessesStartedBy(DWORD pid);
+// The running processes of a program name (e.g. L"msiexec.exe").
+std::vector<ProcessEntry> ProcessesNamed(const wchar_t* exe);
+// Ends a process by id and waits for its end; false when it still runs.
+bool EndProcess(DWORD pid);
 
 class InstalledProgram {
 public:
