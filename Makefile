@@ -53,8 +53,8 @@ test: all runtime32
 test-x86: all runtime32
 	scripts/x86-session.sh $(RUNTIME32) $(PREFIX32) ctest --test-dir $(X86) --output-on-failure --timeout 600 $(ARGS)
 
-demo: all
-	scripts/demo.sh $(X64)
+demo: all runtime32
+	scripts/demo.sh $(X64) $(DIST) $(RUNTIME32)
 
 bench: all
 	scripts/wine-session.sh $(PREFIX) scripts/bench.sh $(X64) $(DIST)

@@ -65,7 +65,12 @@ wow64_loader() {
 }
 
 if [ $mode = wow64 ]; then
-  # The prefix is created inside this set-up, so that wineboot fills syswow64.
+  # The prefix is created inside this set-up, so that wineboot fills syswow64;
+  # one made without it (an empty syswow64) is made anew.
+  if [ -f "$prefix/system.reg" ] && [ ! -f "$prefix/drive_c/windows/syswow64/kernel32.dll" ]; then
+    echo "x86-session: $prefix has no 32-bit system folder; creating it anew" >&2
+    rm -rf "$prefix"
+  fi
   PK_WINE64=$(wow64_loader)
   export PK_WINE64
   set -- "$(dirname "$(realpath "$0")")/wine-session.sh" "$prefix" "$@"
