@@ -91,7 +91,7 @@ installed=$(find "$work/files" -iname Menuglot.dll | head -n1)
 installed=$(find "$work/files" -iname PowerkeepMain.exe | head -n1)
 [ -n "$installed" ] && [ "$(pe_format "$installed")" = pei-x86-64 ] || fail "PowerkeepMain.exe inside is not pei-x86-64"
 
-# Shipped and tested packages: the same tables, aside from the sizes and
+# Shipped package and x64 twin: the same tables, aside from the sizes and
 # hashes of the installed files.
 blank() {  # blank() TABLE FIRST LAST: columns FIRST..LAST emptied in the rows
   export_table "$2" "$1" | awk -F'\t' -v OFS='\t' -v f="$3" -v l="$4" 'NR > 3 {for (i = f; i <= l; i++) $i = ""} 1'
