@@ -78,18 +78,14 @@ else
   export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   unset DISPLAY
-fi
-
-if [ $mode = win32 ] && [ ! -f "$prefix/system.reg" ]; then
-  echo "x86-session: creating 32-bit Wine prefix $prefix"
-  mkdir -p "$prefix"
-  SECONDS=0
-  "$PK_WINE32" wineboot --init >/dev/null 2>&1
-  "$WINESERVER" -w
-  echo "x86-session: prefix ready in $SECONDS s"
-fi
-
-if [ $mode = win32 ]; then
+  if [ ! -f "$prefix/system.reg" ]; then
+    echo "x86-session: creating 32-bit Wine prefix $prefix"
+    mkdir -p "$prefix"
+    SECONDS=0
+    "$PK_WINE32" wineboot --init >/dev/null 2>&1
+    "$WINESERVER" -w
+    echo "x86-session: prefix ready in $SECONDS s"
+  fi
   "$WINESERVER" -f -p >/dev/null 2>&1 &
   # The first program starts Wine's own background processes; start them here,
   # away from COMMAND's output pipes, which they would otherwise hold open.
@@ -105,5 +101,6 @@ set +e
 wait $!
 rc=$?
 set -e
-[ $mode = win32 ] && { "$WINESERVER" -k >/dev/null 2>&1 || true; }
+# (wine-session.sh has ended its own servers.)
+if [ $mode = win32 ]; then "$WINESERVER" -k >/dev/null 2>&1 || true; fi
 exit $rc
