@@ -87,7 +87,7 @@ class setupTimeout : public setupPackage {};
 
 TEST_F(setupTimeout, NeverEndingActionFailsNamingTheHang) {
     MsiRun run = Msiexec(L"/i \"" + NeverEndingPackage().path + L"\"", "", 30000);
-    EXPECT_FALSE(run.ended);
+    EXPECT_FALSE(run.ended) << "the never-ending package ended: exit code " << run.exitCode;
     EXPECT_TRUE(pktest::ProcessesNamed(L"msiexec.exe").empty()) << "a msiexec still runs";
     EXPECT_TRUE(pktest::ProcessesNamed(L"ping.exe").empty()) << "the action's program still runs";
 }
