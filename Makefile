@@ -30,9 +30,10 @@ $(X64)/CMakeCache.txt:
 $(X86)/CMakeCache.txt:
 	cmake -S . -B $(X86) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-x86.cmake $(CMAKE_ARGS)
 
+# The x86 tree first: the x64 tree's test packages carry its binaries.
 build: $(X64)/CMakeCache.txt $(X86)/CMakeCache.txt
-	cmake --build $(X64) -j $(JOBS)
 	cmake --build $(X86) -j $(JOBS)
+	cmake --build $(X64) -j $(JOBS)
 
 stage: build
 	@scripts/stage.sh $(X64) $(X86) $(DIST)
@@ -54,8 +55,8 @@ test: all runtime32
 test-x86: all runtime32
 	scripts/x86-session.sh $(RUNTIME32) $(PREFIX32) ctest --test-dir $(X86) --output-on-failure --timeout 600 $(ARGS)
 
-demo: all
-	scripts/demo.sh $(X64)
+demo: all runtime32
+	scripts/demo.sh $(X64) $(DIST) $(RUNTIME32)
 
 bench: all
 	scripts/wine-session.sh $(PREFIX) scripts/bench.sh $(X64) $(DIST)

@@ -1,34 +1,37 @@
 #!/usr/bin/env bash
-# demo.sh X64_TREE: installs the product with the package the tests
-# install (X64_TREE/setup/Powerkeep-test.msi, silently with msiexec) beside
-# the simulated driver (a three-choice platform, currently on while on mains
-# power only) in a Wine prefix of its own, shows where the Start-menu entries
-# landed and the settings dialog, then runs one silent switch and tells the
-# setting before and after.
+# demo.sh X64_TREE DIST RUNTIME: installs the product with the shipped
+# package (DIST/Powerkeep-<version>.msi, silently with msiexec, as an
+# administrator would) beside the simulated driver (a three-choice platform,
+# currently on while on mains power only) in a 64-bit Wine prefix of its own
+# whose 32-bit programs, the package's custom action among them, run under
+# the 32-bit Wine of RUNTIME (scripts/x86-session.sh --wow64); shows where
+# the Start-menu entries landed and the settings dialog, then runs one silent
+# switch and tells the setting before and after.
 # With DISPLAY set the dialog opens on that display until you close it;
 # without, it runs under Xvfb: the screenshot tool takes its picture
 # (build/demo.png) and closes it through its window.
 set -euo pipefail
-usage() { echo "usage: demo.sh X64_TREE" >&2; exit 2; }
+usage() { echo "usage: demo.sh X64_TREE DIST RUNTIME" >&2; exit 2; }
 self=$(realpath "$0")
 if [ "${1:-}" != "--inside" ]; then
-  [ $# -eq 1 ] || usage
-  x64=$(realpath -m "$1")
+  [ $# -eq 3 ] || usage
+  x64=$(realpath -m "$1"); dist=$(realpath -m "$2"); runtime=$(realpath -m "$3")
   cd "$(dirname "$0")/.."
-  [ -f "$x64/bin/winshot.exe" ] && [ -f "$x64/bin/simdriver.dll" ] && [ -f "$x64/setup/Powerkeep-test.msi" ] ||
+  msi="$dist/Powerkeep-$(setup/make-msi.sh --version).msi"
+  [ -f "$x64/bin/winshot.exe" ] && [ -f "$x64/bin/simdriver.dll" ] && [ -f "$msi" ] ||
     { echo "demo: build first (make)" >&2; exit 1; }
   demo=$(realpath -m build/demo)
-  rm -rf "$demo/driver"
+  rm -rf "$demo/driver" "$demo"/Powerkeep-*.msi
   mkdir -p "$demo/driver"
-  cp "$x64/setup/Powerkeep-test.msi" "$x64/bin/winshot.exe" "$demo/"
+  cp "$msi" "$x64/bin/winshot.exe" "$demo/"
   cp "$x64/bin/simdriver.dll" "$demo/driver/"
   printf '[Driver]\r\nVersion=0x311\r\nInfo=0x2\r\nControl=0x00000305\r\n' >"$demo/driver/simdriver.ini"
   [ -n "${DISPLAY:-}" ] && export PK_USE_DISPLAY=1
-  exec scripts/wine-session.sh "$demo/prefix" "$self" --inside "$demo"
+  exec scripts/x86-session.sh --wow64 "$runtime" "$demo/prefix" "$self" --inside "$demo" "$(basename "$msi")"
 fi
 
-demo=$2
-WINE=/usr/lib/wine/wine64
+demo=$2 package=$3
+WINE=$PK_WINE64
 winpath() { echo "Z:${1//\//\\}"; }
 # A REG_SZ value of the product's key, as the package wrote it.
 product_value() {
@@ -45,12 +48,14 @@ product_value() {
   /v Programs /t REG_EXPAND_SZ /d '%ProgramData%\Microsoft\Windows\Start Menu\Programs' /f >/dev/null 2>&1
 
 # What an earlier demo installed goes first, so that the package installs
-# rather than repairs.
-"$WINE" msiexec /x "$(winpath "$demo/Powerkeep-test.msi")" /qn >/dev/null 2>&1 || true
-echo "demo: installing Powerkeep-test.msi (msiexec /i ... /qn); it carries the 64-bit twin of the custom action, as this 64-bit Wine cannot run the shipped 32-bit one"
+# rather than repairs (another version it upgrades).
+"$WINE" msiexec /x "$(winpath "$demo/$package")" /qn >/dev/null 2>&1 || true
+echo "demo: installing the shipped package $package (msiexec /i $package /qn, as an administrator would); its 32-bit custom action runs in Wine's 32-bit custom-action host under qemu-i386"
 rc=0
-"$WINE" msiexec /i "$(winpath "$demo/Powerkeep-test.msi")" /qn /l*v "$(winpath "$demo/install.log")" >/dev/null 2>&1 || rc=$?
-[ "$rc" = 0 ] || { echo "demo: msiexec exit code $rc; log in build/demo/install.log" >&2; exit 1; }
+"$WINE" msiexec /i "$(winpath "$demo/$package")" /qn /l*v "$(winpath "$demo/install.log")" >/dev/null 2>&1 || rc=$?
+# The shell sees the low 8 bits of msiexec's code (67 for 1603).
+[ "$rc" = 0 ] || { echo "demo: msiexec exit code $rc (low 8 bits); log in build/demo/install.log" >&2; exit 1; }
+grep -a -o 'Powerkeep: TranslateStartMenu([^)]*) returned [0-9-]*' "$demo/install.log" | head -n1 | sed 's/^/demo: custom action: /' || true
 installdir=$(product_value InstallDir)
 app="${installdir}PowerkeepMain.exe"
 echo "demo: installed version $(product_value Version) in $installdir"

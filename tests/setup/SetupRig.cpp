@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <functional>
 
+#include "ProgramRun.h"
 #include "TestFiles.h"
+#include "TestRegistry.h"
 
 namespace setuptest {
 
@@ -17,16 +19,26 @@ const wchar_t kUpgradeCode[] = L"{8EB951A3-A835-442C-A3BA-B1A2A1017477}";
 const wchar_t kProductKey[] = L"Software\\Norvale\\Powerkeep";
 const wchar_t kUninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 
-std::wstring ReadString(HKEY key, const wchar_t* name) {
-    wchar_t value[1024];
-    DWORD bytes = sizeof(value) - sizeof(wchar_t);
-    DWORD type = 0;
-    if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(value), &bytes) !=
-            ERROR_SUCCESS ||
-        (type != REG_SZ && type != REG_EXPAND_SZ))
-        return L"";
-    value[bytes / sizeof(wchar_t)] = L'\0';
-    return value;
+pktest::RegKey ProductKey() {
+    return pktest::RegKey(HKEY_LOCAL_MACHINE, kProductKey, KEY_READ | KEY_WOW64_64KEY);
+}
+
+std::string Narrow(const std::wstring& text) {
+    std::string out;
+    for (wchar_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';
+    return out;
+}
+
+// Ends a msiexec that did not end in time, what it started (the custom
+// action's host and its programs), and any other msiexec of this prefix,
+// which belongs to these tests alone; their names, for the failure message.
+std::string EndHungInstaller(pktest::ProgramProcess& msiexec) {
+    std::vector<std::wstring> ended = msiexec.KillTree();
+    for (const pktest::ProcessEntry& e : pktest::ProcessesNamed(L"msiexec.exe"))
+        if (pktest::EndProcess(e.pid)) ended.push_back(e.exe + L" (" + std::to_wstring(e.pid) + L")");
+    std::string names;
+    for (const std::wstring& n : ended) names += (names.empty() ? "" : ", ") + Narrow(n);
+    return names;
 }
 
 std::wstring Folder(int csidl) {
@@ -67,7 +79,12 @@ const Package& BuildPackage() {
     return pkg;
 }
 
-MsiRun Msiexec(const std::wstring& args, const std::string& locale) {
+const Package& NeverEndingPackage() {
+    static const Package pkg{PK_NEVER_ENDING_MSI_W, PK_VERSION_W};
+    return pkg;
+}
+
+MsiRun Msiexec(const std::wstring& args, const std::string& locale, DWORD timeoutMs) {
     pktest::ScratchDir dir(L"msiexec");
     std::wstring log = dir / L"msiexec.log";
     std::wstring cmd = L"msiexec.exe " + args + L" /qn /l*v \"" + log + L"\"";
@@ -75,20 +92,20 @@ MsiRun Msiexec(const std::wstring& args, const std::string& locale) {
     if (!locale.empty()) env = EnvironmentWith(locale);
 
     MsiRun run;
-    STARTUPINFOW si = {};
-    si.cb = sizeof(si);
-    PROCESS_INFORMATION pi = {};
-    if (!CreateProcessW(nullptr, &cmd[0], nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
-                        env.empty() ? nullptr : env.data(), nullptr, &si, &pi)) {
+    pktest::ProgramProcess msiexec;
+    if (!msiexec.Start(L"", cmd, L"", env.empty() ? nullptr : env.data())) {
         ADD_FAILURE() << "cannot start msiexec: " << GetLastError();
         run.exitCode = ~0u;
         return run;
     }
-    // msiexec itself ends; a hang here is a fault of the package.
-    EXPECT_EQ(WaitForSingleObject(pi.hProcess, 120000), WAIT_OBJECT_0) << "msiexec did not end";
-    GetExitCodeProcess(pi.hProcess, &run.exitCode);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
+    run.exitCode = msiexec.WaitExit(timeoutMs);
+    if (msiexec.Running()) {
+        // A hang of the package or of its custom action.
+        run.ended = false;
+        std::string ended = EndHungInstaller(msiexec);
+        ADD_FAILURE() << "msiexec " << Narrow(args) << " did not end within " << timeoutMs / 1000
+                      << " s; ended " << ended;
+    }
     run.log = pktest::ReadBytesFile(log);
     return run;
 }
@@ -108,16 +125,11 @@ std::wstring DefaultInstallDir() {
 std::wstring StartMenuDir() { return Folder(CSIDL_COMMON_PROGRAMS) + L"\\Powerkeep"; }
 
 void UseAllUsersProgramsFolder() {
-    HKEY key;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER,
-                              L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\"
-                              L"User Shell Folders",
-                              0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    std::wstring common = Folder(CSIDL_COMMON_PROGRAMS);
-    RegSetValueExW(key, L"Programs", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(common.c_str()),
-                   static_cast<DWORD>((common.size() + 1) * sizeof(wchar_t)));
-    RegCloseKey(key);
+    pktest::RegKey key(HKEY_CURRENT_USER,
+                       L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders",
+                       KEY_SET_VALUE, true);
+    ASSERT_TRUE(key) << "cannot open the user's shell folders";
+    ASSERT_TRUE(key.WriteString(L"Programs", Folder(CSIDL_COMMON_PROGRAMS), REG_EXPAND_SZ));
 }
 
 std::vector<std::wstring> InstalledProducts() {
@@ -135,54 +147,31 @@ void RemoveEverything() {
     RegDeleteKeyExW(HKEY_LOCAL_MACHINE, kProductKey, KEY_WOW64_64KEY, 0);
 }
 
-std::wstring ProductValue(const wchar_t* name) {
-    HKEY key;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kProductKey, 0, KEY_READ | KEY_WOW64_64KEY, &key) !=
-        ERROR_SUCCESS)
-        return L"";
-    std::wstring value = ReadString(key, name);
-    RegCloseKey(key);
-    return value;
-}
+std::wstring ProductValue(const wchar_t* name) { return ProductKey().ReadString(name); }
 
-bool ProductKeyExists() {
-    HKEY key;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kProductKey, 0, KEY_READ | KEY_WOW64_64KEY, &key) !=
-        ERROR_SUCCESS)
-        return false;
-    RegCloseKey(key);
-    return true;
-}
+bool ProductKeyExists() { return static_cast<bool>(ProductKey()); }
 
 std::vector<ArpEntry> ArpEntries() {
     std::vector<ArpEntry> entries;
-    HKEY root;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_READ | KEY_WOW64_64KEY, &root) !=
-        ERROR_SUCCESS)
-        return entries;
+    pktest::RegKey root(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_READ | KEY_WOW64_64KEY);
+    if (!root) return entries;
     wchar_t name[256];
     for (DWORD i = 0;; ++i) {
         DWORD cch = ARRAYSIZE(name);
-        if (RegEnumKeyExW(root, i, name, &cch, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+        if (RegEnumKeyExW(root.Get(), i, name, &cch, nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS)
             break;
-        HKEY key;
-        if (RegOpenKeyExW(root, name, 0, KEY_READ | KEY_WOW64_64KEY, &key) != ERROR_SUCCESS)
-            continue;
-        if (ReadString(key, L"DisplayName") == L"Powerkeep") {
-            ArpEntry e;
-            e.key = name;
-            e.publisher = ReadString(key, L"Publisher");
-            e.version = ReadString(key, L"DisplayVersion");
-            e.icon = ReadString(key, L"DisplayIcon");
-            e.location = ReadString(key, L"InstallLocation");
-            DWORD bytes = sizeof(e.noModify);
-            RegQueryValueExW(key, L"NoModify", nullptr, nullptr,
-                             reinterpret_cast<BYTE*>(&e.noModify), &bytes);
-            entries.push_back(e);
-        }
-        RegCloseKey(key);
+        pktest::RegKey key(root.Get(), name, KEY_READ | KEY_WOW64_64KEY);
+        if (key.ReadString(L"DisplayName") != L"Powerkeep") continue;
+        ArpEntry e;
+        e.key = name;
+        e.publisher = key.ReadString(L"Publisher");
+        e.version = key.ReadString(L"DisplayVersion");
+        e.icon = key.ReadString(L"DisplayIcon");
+        e.location = key.ReadString(L"InstallLocation");
+        e.noModify = key.ReadDword(L"NoModify");
+        entries.push_back(e);
     }
-    RegCloseKey(root);
     return entries;
 }
 

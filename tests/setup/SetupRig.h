@@ -1,6 +1,6 @@
-// The test packages run through the real msiexec of the test prefix, and
-// what an installation leaves in that prefix: files, registry, Add/Remove
-// Programs entries and the Start-menu folder.
+// The shipped package and its test twins run through the real msiexec of the
+// test prefix, and what an installation leaves in that prefix: files,
+// registry, Add/Remove Programs entries and the Start-menu folder.
 #pragma once
 #include <windows.h>
 
@@ -13,18 +13,28 @@ struct Package {
     std::wstring path;     // Windows path of the .msi
     std::wstring version;  // what it writes as "Version"
 };
-const Package& TestPackage();
+const Package& TestPackage();     // the shipped package
 const Package& UpgradePackage();  // the same with a higher version
 const Package& BuildPackage();    // the same, differing only in the fourth field
+// The shipped package with one more deferred action, a program that never
+// ends (a 32-bit ping), after the entries are created.
+const Package& NeverEndingPackage();
 
 struct MsiRun {
     DWORD exitCode = 0;
-    std::string log;  // the verbose log, as written
+    bool ended = true;  // false: it hung, and was ended with what it started
+    std::string log;    // the verbose log, as written
 };
 
+// How long an installation, upgrade, repair or removal may take here.
+const DWORD kMsiexecTimeoutMs = 120000;
+
 // msiexec with the arguments, quiet (/qn) and logging; under the system
-// language LC_ALL gives Wine (empty: this process's own).
-MsiRun Msiexec(const std::wstring& args, const std::string& locale = "");
+// language LC_ALL gives Wine (empty: this process's own). Past timeoutMs
+// the test fails naming the hang, and msiexec, what it started and every
+// other msiexec of the prefix are ended, so that the next test starts clean.
+MsiRun Msiexec(const std::wstring& args, const std::string& locale = "",
+               DWORD timeoutMs = kMsiexecTimeoutMs);
 MsiRun Install(const Package& pkg, const std::wstring& properties = L"",
                const std::string& locale = "");
 MsiRun Remove(const Package& pkg, const std::string& locale = "");

@@ -11,6 +11,7 @@
 
 #include "DialogInput.h"
 #include "LanguageUnderTest.h"
+#include "ProgramRun.h"
 #include "SetupRig.h"
 #include "ShippedLang.h"
 #include "SimDriverInstall.h"
@@ -43,6 +44,17 @@ void ExpectLocalizedEntries(const std::wstring& catalogue) {
     EXPECT_EQ(TreeOf(StartMenuDir()), EntryNames(catalogue, L"LocalName"));
 }
 
+// The last action the log shows begun ("Action start 12:00:00: Name.").
+std::string LastActionBegun(const std::string& log) {
+    const std::string mark = "Action start ";
+    size_t at = log.rfind(mark);
+    if (at == std::string::npos) return "";
+    size_t name = log.find(": ", at);
+    size_t end = log.find_first_of(".\r\n", name == std::string::npos ? at : name + 2);
+    if (name == std::string::npos || end == std::string::npos) return "";
+    return log.substr(name + 2, end - name - 2);
+}
+
 std::wstring CatalogueOf(LANGID id) { return pkcat::CataloguePath(pkcat::FolderForLanguage(id)); }
 
 class setupPackage : public testing::Test {
@@ -67,6 +79,18 @@ protected:
         EXPECT_TRUE(pktest::FileExists(dir + L"PowerkeepMain.exe"));
     }
 };
+
+// A package whose deferred action never ends: the test fails naming the hang,
+// and the hung msiexec and the program it started are ended. Only run with
+// a later test of setupPackage, which then passes (see CMakeLists.txt).
+class setupTimeout : public setupPackage {};
+
+TEST_F(setupTimeout, NeverEndingActionFailsNamingTheHang) {
+    MsiRun run = Msiexec(L"/i \"" + NeverEndingPackage().path + L"\"", "", 30000);
+    EXPECT_FALSE(run.ended) << "the never-ending package ended: exit code " << run.exitCode;
+    EXPECT_TRUE(pktest::ProcessesNamed(L"msiexec.exe").empty()) << "a msiexec still runs";
+    EXPECT_TRUE(pktest::ProcessesNamed(L"ping.exe").empty()) << "the action's program still runs";
+}
 
 // Everything the package writes, and removal under the same language.
 TEST_F(setupPackage, SilentInstallWritesEverythingAndRemovalTakesItAway) {
@@ -127,18 +151,14 @@ TEST_F(setupLanguage, EntriesAndInstalledProgram) {
 
     pktest::SimDriverInstall driver;
     std::wstring exe = DefaultInstallDir() + L"PowerkeepMain.exe";
-    STARTUPINFOW si = {};
-    si.cb = sizeof(si);
-    PROCESS_INFORMATION pi = {};
-    std::wstring cmd = L"\"" + exe + L"\"";
-    ASSERT_TRUE(CreateProcessW(exe.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr,
-                               nullptr, &si, &pi));
-    HWND dlg = pktest::WaitForWindow(pi.dwProcessId, 20000);
-    EXPECT_TRUE(dlg) << "the installed program shows no dialog";
+    pktest::ProgramProcess program;
+    ASSERT_TRUE(program.Start(exe, L"\"" + exe + L"\"", L"")) << "cannot start the installed program";
+    HWND dlg = pktest::WaitForWindow(program.Pid(), 20000);
+    EXPECT_TRUE(dlg) << "the installed program shows no dialog within 20 s";
     if (dlg) {
         pktest::PostSysCommand(dlg, 10000);  // About
-        HWND box = pktest::WaitForWindow(pi.dwProcessId, 10000, pktest::kDialogClass, dlg);
-        EXPECT_TRUE(box) << "no About box";
+        HWND box = pktest::WaitForWindow(program.Pid(), 10000, pktest::kDialogClass, dlg);
+        EXPECT_TRUE(box) << "no About box within 10 s";
         if (box) {
             std::wstring text = pktest::MessageBoxText(box);
             std::wstring tail = L" " + TestPackage().version;
@@ -146,14 +166,13 @@ TEST_F(setupLanguage, EntriesAndInstalledProgram) {
                         text.compare(text.size() - tail.size(), tail.size(), tail) == 0)
                 << testing::PrintToString(text);
             PostMessageW(box, WM_COMMAND, IDOK, 0);
-            pktest::WaitForWindowGone(box, 10000);
+            EXPECT_TRUE(pktest::WaitForWindowGone(box, 10000)) << "the About box stays after OK";
         }
         pktest::PostSysCommand(dlg, SC_CLOSE);
     }
-    EXPECT_EQ(WaitForSingleObject(pi.hProcess, 15000), WAIT_OBJECT_0);
-    TerminateProcess(pi.hProcess, 1);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
+    program.WaitExit(15000);
+    EXPECT_FALSE(program.Running()) << "the installed program did not end within 15 s of its close";
+    program.Kill();
 
     EXPECT_EQ(Remove(TestPackage()).exitCode, kSuccess);
     ExpectNothingLeft(DefaultInstallDir());
@@ -176,9 +195,10 @@ TEST_F(setupPackage, UpgradeInPlaceAndDowngradeRefused) {
     run = Install(TestPackage());
     EXPECT_EQ(run.exitCode, kFatal);
     // Wine shows no launch-condition message under /qn and logs none; the
-    // log shows the condition that refused the package.
+    // log shows the newer product found and the launch conditions as the
+    // last action begun, before any change.
     EXPECT_NE(run.log.find("WIX_DOWNGRADE_DETECTED = {"), std::string::npos) << run.log;
-    EXPECT_NE(run.log.find("LaunchConditions. Return value 0."), std::string::npos) << run.log;
+    EXPECT_EQ(LastActionBegun(run.log), "LaunchConditions") << run.log;
     ExpectInstalled(UpgradePackage(), DefaultInstallDir());
     EXPECT_EQ(InstalledProducts(), after);
     EXPECT_EQ(TreeOf(DefaultInstallDir()), files);

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# check_package.sh SHIPPED.msi TEST.msi: the shipped package, read without
+# check_package.sh SHIPPED.msi TWIN.msi: the shipped package, read without
 # installing it. Its tables and sequence, the 32-bit custom action and the
-# 32-bit Menuglot inside, and that it differs from the package the tests
-# install only in those two binaries (and in sizes the signatures change).
+# 32-bit Menuglot inside, and that its x64 twin (the same sources with the x64
+# builds of those two binaries) differs from it only in them (and in sizes
+# the signatures change).
 set -uo pipefail
-msi=${1:?usage: check_package.sh SHIPPED.msi TEST.msi}; test_msi=${2:?}
+msi=${1:?usage: check_package.sh SHIPPED.msi TWIN.msi}; test_msi=${2:?}
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 for f in "$msi" "$test_msi"; do
@@ -115,6 +116,20 @@ for c in VersionNT64:64-bit Privileged:administrative 'NOT WIX_DOWNGRADE_DETECTE
     || fail "launch condition '${c%%:*}' has no message saying '${c#*:}'"
 done
 
+# Where the entries go: per-machine (ALLUSERS 1, checked above), every
+# Shortcut row in a folder below ProgramMenuFolder, which is then the
+# all-users Programs folder. (Wine creates them in the user's Programs folder;
+# the installer tests point that at the all-users one.)
+while IFS=$'\t' read -r id dir _; do
+  d=$dir
+  for _ in 1 2 3 4 5 6 7 8; do
+    [ -z "$d" ] || [ "$d" = ProgramMenuFolder ] && break
+    d=$(row Directory "$d" | cut -f2)
+  done
+  [ "$d" = ProgramMenuFolder ] || fail "shortcut $id is in $dir, not below ProgramMenuFolder"
+done < <(export_table "$msi" Shortcut | awk 'NR > 3')
+[ -n "$(export_table "$msi" Shortcut | awk 'NR > 3')" ] || fail "no Shortcut rows"
+
 # The binaries: 32-bit custom action and Menuglot, 64-bit program.
 pe_format() { x86_64-w64-mingw32-objdump -f "$1" 2>/dev/null | sed -n 's/.*file format //p'; }
 (cd "$work" && msiinfo extract "$msi" Binary.SetupAction > action.dll)
@@ -127,7 +142,7 @@ installed=$(find "$work/files" -iname Menuglot.dll | head -n1)
 installed=$(find "$work/files" -iname PowerkeepMain.exe | head -n1)
 [ -n "$installed" ] && [ "$(pe_format "$installed")" = pei-x86-64 ] || fail "PowerkeepMain.exe inside is not pei-x86-64"
 
-# Shipped and tested packages: the same tables, aside from the sizes and
+# Shipped package and x64 twin: the same tables, aside from the sizes and
 # hashes of the installed files.
 blank() {  # blank() TABLE FIRST LAST: columns FIRST..LAST emptied in the rows
   export_table "$2" "$1" | awk -F'\t' -v OFS='\t' -v f="$3" -v l="$4" 'NR > 3 {for (i = f; i <= l; i++) $i = ""} 1'
@@ -139,7 +154,7 @@ for t in $tables; do
     MsiFileHash) a=$(blank MsiFileHash "$msi" 3 6); b=$(blank MsiFileHash "$test_msi" 3 6) ;;
     *) a=$(export_table "$msi" "$t"); b=$(export_table "$test_msi" "$t") ;;
   esac
-  [ "$a" = "$b" ] || fail "table $t differs from the tested package: $(diff <(echo "$b") <(echo "$a") | head -5)"
+  [ "$a" = "$b" ] || fail "table $t differs from the x64 twin: $(diff <(echo "$b") <(echo "$a") | head -5)"
 done
 
 if [ $failed = 0 ]; then echo "OK: $msi"; else echo "$msi is not the expected package"; exit 1; fi

@@ -75,21 +75,21 @@ protected:
         switch (GetParam().way) {
         case Way::kAbsolutePath:
         case Way::kSpacesAndNonAscii:
-            ok = prog_->StartAs(nullptr, quoted, cwd_.Path(), nullptr);
+            ok = prog_->StartAs(L"", quoted, cwd_.Path(), nullptr);
             break;
         case Way::kRelativePath: {
             // ..\<program folder>\PowerkeepMain.exe, from a sibling folder.
             std::wstring dir = prog_->Dir().substr(0, prog_->Dir().size() - 1);
             std::wstring relative = L"..\\" + dir.substr(dir.rfind(L'\\') + 1) + L"\\PowerkeepMain.exe";
-            ok = prog_->StartAs(nullptr, relative + L" " + tail, cwd_.Path(), nullptr);
+            ok = prog_->StartAs(L"", relative + L" " + tail, cwd_.Path(), nullptr);
             break;
         }
         case Way::kShortPath:
-            ok = prog_->StartAs(nullptr, shortExe_ + L" " + tail, cwd_.Path(), nullptr);
+            ok = prog_->StartAs(L"", shortExe_ + L" " + tail, cwd_.Path(), nullptr);
             break;
         case Way::kMinimalEnvironment: {
             static const wchar_t kEnvironment[] = L"PKTEST=1\0";
-            ok = prog_->StartAs(nullptr, quoted, cwd_.Path(), kEnvironment);
+            ok = prog_->StartAs(L"", quoted, cwd_.Path(), kEnvironment);
             break;
         }
         }

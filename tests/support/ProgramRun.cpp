@@ -1,6 +1,9 @@
 #include "ProgramRun.h"
 
+#include <tlhelp32.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace pktest {
 
@@ -23,18 +26,14 @@ ProgramProcess::~ProgramProcess() {
 }
 
 bool ProgramProcess::Start(const std::wstring& exe, const std::wstring& commandLine,
-                           const std::wstring& dir) {
-    return Start(exe.c_str(), commandLine, dir, nullptr);
-}
-
-bool ProgramProcess::Start(const wchar_t* exe, const std::wstring& commandLine,
                            const std::wstring& dir, const wchar_t* environment) {
     std::wstring cmd = commandLine;
     STARTUPINFOW si = {};
     si.cb = sizeof(si);
-    void* env = const_cast<wchar_t*>(environment);
-    return CreateProcessW(exe, &cmd[0], nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT, env,
-                          dir.c_str(), &si, &pi_) != FALSE;
+    return CreateProcessW(exe.empty() ? nullptr : exe.c_str(), &cmd[0], nullptr, nullptr, FALSE,
+                          environment ? CREATE_UNICODE_ENVIRONMENT : 0,
+                          const_cast<wchar_t*>(environment), dir.empty() ? nullptr : dir.c_str(),
+                          &si, &pi_) != FALSE;
 }
 
 bool ProgramProcess::Running() const {
@@ -54,6 +53,71 @@ void ProgramProcess::Kill() {
         TerminateProcess(pi_.hProcess, 99);
         WaitForSingleObject(pi_.hProcess, 5000);
     }
+}
+
+namespace {
+
+std::vector<ProcessEntry> Snapshot(std::vector<DWORD>* parents) {
+    std::vector<ProcessEntry> all;
+    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snap == INVALID_HANDLE_VALUE) return all;
+    PROCESSENTRY32W pe = {};
+    pe.dwSize = sizeof(pe);
+    for (BOOL ok = Process32FirstW(snap, &pe); ok; ok = Process32NextW(snap, &pe)) {
+        all.push_back({pe.th32ProcessID, pe.szExeFile});
+        if (parents) parents->push_back(pe.th32ParentProcessID);
+    }
+    CloseHandle(snap);
+    return all;
+}
+
+}  // namespace
+
+std::vector<std::wstring> ProgramProcess::KillTree() {
+    std::vector<std::wstring> ended;
+    if (!Running()) return ended;
+    // The started ones first, so that none is started anew by its parent.
+    std::vector<ProcessEntry> tree = ProcessesStartedBy(pi_.dwProcessId);
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it)
+        if (EndProcess(it->pid)) ended.push_back(it->exe + L" (" + std::to_wstring(it->pid) + L")");
+    std::wstring self = L"process";
+    for (const ProcessEntry& e : Snapshot(nullptr))
+        if (e.pid == pi_.dwProcessId) self = e.exe;
+    Kill();
+    ended.push_back(self + L" (" + std::to_wstring(pi_.dwProcessId) + L")");
+    return ended;
+}
+
+std::vector<ProcessEntry> ProcessesStartedBy(DWORD pid) {
+    std::vector<DWORD> parents;
+    std::vector<ProcessEntry> all = Snapshot(&parents);
+    // Breadth first: a parent always comes before what it started.
+    std::vector<ProcessEntry> found;
+    std::vector<DWORD> frontier = {pid};
+    for (size_t next = 0; next < frontier.size(); ++next)
+        for (size_t i = 0; i < all.size(); ++i)
+            if (parents[i] == frontier[next] &&
+                std::find(frontier.begin(), frontier.end(), all[i].pid) == frontier.end()) {
+                found.push_back(all[i]);
+                frontier.push_back(all[i].pid);
+            }
+    return found;
+}
+
+std::vector<ProcessEntry> ProcessesNamed(const wchar_t* exe) {
+    std::vector<ProcessEntry> found;
+    for (const ProcessEntry& e : Snapshot(nullptr))
+        if (_wcsicmp(e.exe.c_str(), exe) == 0) found.push_back(e);
+    return found;
+}
+
+bool EndProcess(DWORD pid) {
+    HANDLE h = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
+    if (!h) return false;
+    TerminateProcess(h, 99);
+    bool ended = WaitForSingleObject(h, 5000) == WAIT_OBJECT_0;
+    CloseHandle(h);
+    return ended;
 }
 
 InstalledProgram::InstalledProgram(const std::wstring& catalogue, const wchar_t* tag) : dir_(tag) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 #include <string>
+#include <vector>
 
 #include "TestFiles.h"
 
@@ -21,22 +22,35 @@ public:
     ProgramProcess& operator=(const ProgramProcess&) = delete;
 
     // Starts exe with commandLine as its whole command line, in folder dir.
-    bool Start(const std::wstring& exe, const std::wstring& commandLine, const std::wstring& dir);
-    // As a script or deployment tool starts it: exe null (the system takes the
-    // program from the command line's first word, relative to dir), and an
-    // environment block of its own ("NAME=value" strings, each ended by a
-    // null, then one more) or null for this process's.
-    bool Start(const wchar_t* exe, const std::wstring& commandLine, const std::wstring& dir,
-               const wchar_t* environment);
+    // An empty exe: the system takes the program from the command line's
+    // first word (relative to dir); an empty dir: this process's folder.
+    // environment: a UTF-16 block, or null for this process's own.
+    bool Start(const std::wstring& exe, const std::wstring& commandLine, const std::wstring& dir,
+               const wchar_t* environment = nullptr);
     DWORD Pid() const { return pi_.dwProcessId; }
     bool Running() const;
     // Waits for the end; the exit code, or STILL_ACTIVE on time-out.
     DWORD WaitExit(DWORD timeoutMs = 15000) const;
     void Kill();
+    // Ends what the process started (and what those started), then the
+    // process; the programs ended, as "name (id)".
+    std::vector<std::wstring> KillTree();
 
 private:
     PROCESS_INFORMATION pi_ = {};
 };
+
+// The processes a process started, and what those started, from a snapshot
+// of the running processes: their ids and program names.
+struct ProcessEntry {
+    DWORD pid;
+    std::wstring exe;
+};
+std::vector<ProcessEntry> ProcessesStartedBy(DWORD pid);
+// The running processes of a program name (e.g. L"msiexec.exe").
+std::vector<ProcessEntry> ProcessesNamed(const wchar_t* exe);
+// Ends a process by id and waits for its end; false when it still runs.
+bool EndProcess(DWORD pid);
 
 class InstalledProgram {
 public:
@@ -56,7 +70,7 @@ public:
     // Starts it with a command line of the test's own making.
     bool StartWithCommandLine(const std::wstring& commandLine);
     // Starts it as ProgramProcess::Start does, in another folder.
-    bool StartAs(const wchar_t* exe, const std::wstring& commandLine, const std::wstring& dir,
+    bool StartAs(const std::wstring& exe, const std::wstring& commandLine, const std::wstring& dir,
                  const wchar_t* environment) {
         return process_.Start(exe, commandLine, dir, environment);
     }
