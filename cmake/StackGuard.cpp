@@ -9,6 +9,7 @@ extern "C" void* __stack_chk_guard;
 
 // Runs before constructors of default priority, libssp's among them; it has
 // no protected frame of its own, as the guard changes under it.
+// On failure the guard goes back to zero, which libssp then seeds its own way.
 __attribute__((constructor(101), no_stack_protector)) static void SeedStackGuard() {
-    RtlGenRandom(&__stack_chk_guard, sizeof(__stack_chk_guard));
+    if (!RtlGenRandom(&__stack_chk_guard, sizeof(__stack_chk_guard))) __stack_chk_guard = nullptr;
 }

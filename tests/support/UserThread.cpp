@@ -6,9 +6,20 @@
 #include <set>
 #include <thread>
 
+#include "TestHang.h"
 #include "UiProbe.h"
 
 namespace pktest {
+
+namespace {
+
+std::string Narrow(const std::wstring& text) {
+    std::string out;
+    for (wchar_t c : text) out += (c >= 0x20 && c < 0x7f) ? static_cast<char>(c) : '?';
+    return out;
+}
+
+}  // namespace
 
 void RunWithUser(const std::function<void()>& call, const std::function<void(HWND)>& answer,
                  DWORD deadlineMs) {
@@ -19,12 +30,23 @@ void RunWithUser(const std::function<void()>& call, const std::function<void(HWN
         std::set<HWND> answered;
         bool late = false;
         while (!returned) {
-            if (!late && GetTickCount() - start > deadlineMs) {
+            const DWORD waited = GetTickCount() - start;
+            if (!late && waited > deadlineMs) {
                 late = true;
                 ADD_FAILURE() << "the call under test did not return within " << deadlineMs
                               << " ms; closing its windows";
             }
-            for (HWND w : TopLevelWindows(self)) {
+            const std::vector<HWND> open = TopLevelWindows(self);
+            if (late && waited > 2 * deadlineMs) {
+                // Closing did not help: the call waits for something else.
+                std::string titles;
+                for (HWND w : open) titles += " \"" + Narrow(TextOf(w)) + "\"";
+                EndHungTest("the call under test did not return within " + std::to_string(deadlineMs) +
+                            " ms, nor within as long again of closing its windows (" +
+                            std::to_string(open.size()) + " open:" + titles +
+                            "); it is blocked outside a dialog");
+            }
+            for (HWND w : open) {
                 if (late) {
                     // IDCANCEL ends the dialogs and the OK-only boxes alike.
                     PostMessageW(w, WM_COMMAND, IDCANCEL, 0);

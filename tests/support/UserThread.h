@@ -21,7 +21,10 @@ struct SeenBox {
 
 // Runs call on this thread while the user answers each new window with
 // answer (on the user's thread). At the deadline the user records a failure
-// and closes whatever is open, as often as needed, until the call returns.
+// and closes whatever is open, as often as needed, until the call returns;
+// when it still has not returned after as long again, the call waits for
+// something other than a window, and the user ends the test program saying
+// so (TestHang.h).
 void RunWithUser(const std::function<void()>& call, const std::function<void(HWND)>& answer,
                  DWORD deadlineMs = kUserDeadlineMs);
 

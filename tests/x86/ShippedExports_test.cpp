@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "StartMenuFixture.h"
+#include "TestHang.h"
 
 namespace {
 
@@ -37,16 +38,36 @@ TEST_F(shippedMenuglot, RoundTripThroughTheOrdinals) {
 
 DWORD WINAPI ReturnSeven(LPVOID) { return 7; }
 
+// How long a thread may take to start and end with the library loaded.
+const DWORD kThreadMs = 10000;
+
+// The module the test loads: the shipped Menuglot.dll, or the DLL that
+// PK_THREAD_MODULE names (the probe whose thread start hangs, in the check
+// that such a hang ends the test with its name).
+std::wstring ModuleUnderTest() {
+    wchar_t other[MAX_PATH];
+    DWORD n = GetEnvironmentVariableW(L"PK_THREAD_MODULE", other, MAX_PATH);
+    return n > 0 && n < MAX_PATH ? std::wstring(other) : mgtest::MenuglotPath();
+}
+
+std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
 // Loading, a thread's start and end, and unloading each run DllMain through
-// the i686 start-up code; none may fail, and the library must go away again.
+// the i686 start-up code; none may fail or hang, and the library must go
+// away again. A DllMain that hangs holds the loader's lock, which the test's
+// own end would wait for: the test then names the hang and ends at once.
 TEST(shippedMenuglotModule, LoadsRunsThreadsAndUnloads) {
-    const std::wstring path = mgtest::MenuglotPath();
+    const std::wstring path = ModuleUnderTest();
     for (int i = 0; i < 2; ++i) {
         HMODULE dll = LoadLibraryW(path.c_str());
         ASSERT_NE(dll, nullptr);
         HANDLE thread = CreateThread(nullptr, 0, ReturnSeven, nullptr, 0, nullptr);
         ASSERT_NE(thread, nullptr);
-        ASSERT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+        const DWORD waited = WaitForSingleObject(thread, kThreadMs);
+        if (waited == WAIT_TIMEOUT)
+            pktest::EndHungTest("a thread started with " + Narrow(path) + " loaded did not end within " +
+                                std::to_string(kThreadMs) + " ms: its DllMain hangs in the thread's start or end");
+        EXPECT_EQ(waited, WAIT_OBJECT_0);
         CloseHandle(thread);
         EXPECT_TRUE(FreeLibrary(dll));
         EXPECT_EQ(GetModuleHandleW(path.c_str()), nullptr);
