@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "ProgramRun.h"
+#include "ShippedLang.h"
 #include "TestFiles.h"
 #include "TestRegistry.h"
 
@@ -63,6 +64,17 @@ std::vector<wchar_t> EnvironmentWith(const std::string& locale) {
 }
 
 }  // namespace
+
+std::vector<std::wstring> EntryNames(const std::wstring& catalogue, const wchar_t* prefix) {
+    std::vector<std::wstring> names;
+    for (int n = 0;; ++n) {
+        std::wstring name = pkcat::ReadW(catalogue, L"SMLocalize", prefix + std::to_wstring(n));
+        if (name.empty()) break;
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 const Package& TestPackage() {
     static const Package pkg{PK_TEST_MSI_W, PK_VERSION_W};

@@ -20,6 +20,15 @@ const Package& BuildPackage();    // the same, differing only in the fourth fiel
 // ends (a 32-bit ping), after the entries are created.
 const Package& NeverEndingPackage();
 
+// The Windows Installer's own codes. Wine's msiexec hands them on whole
+// inside the prefix.
+const DWORD kSuccess = ERROR_SUCCESS;
+const DWORD kFatal = ERROR_INSTALL_FAILURE;  // 1603
+
+// The entries a catalogue names, under its localized (prefix "LocalName") or
+// its base names ("BaseName"), sorted.
+std::vector<std::wstring> EntryNames(const std::wstring& catalogue, const wchar_t* prefix);
+
 struct MsiRun {
     DWORD exitCode = 0;
     bool ended = true;  // false: it hung, and was ended with what it started

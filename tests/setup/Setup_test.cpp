@@ -22,23 +22,6 @@ using namespace setuptest;
 
 namespace {
 
-// The Windows Installer's own codes. Wine's msiexec hands them on whole
-// inside the prefix.
-const DWORD kSuccess = ERROR_SUCCESS;
-const DWORD kFatal = ERROR_INSTALL_FAILURE;  // 1603
-
-// The entries a catalogue names, under its localized or its base names.
-std::vector<std::wstring> EntryNames(const std::wstring& catalogue, const wchar_t* prefix) {
-    std::vector<std::wstring> names;
-    for (int n = 0;; ++n) {
-        std::wstring name = pkcat::ReadW(catalogue, L"SMLocalize", prefix + std::to_wstring(n));
-        if (name.empty()) break;
-        names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // The Start-menu folder holds exactly the catalogue's localized entries.
 void ExpectLocalizedEntries(const std::wstring& catalogue) {
     EXPECT_EQ(TreeOf(StartMenuDir()), EntryNames(catalogue, L"LocalName"));

@@ -24,25 +24,11 @@ using namespace setuptest;
 
 namespace {
 
-const DWORD kSuccess = ERROR_SUCCESS;
-const DWORD kFatal = ERROR_INSTALL_FAILURE;  // 1603
-
 // The variants, each the test package with its failing action at one point.
 const Package kFailAfterTranslate{PK_FAIL_AFTER_TRANSLATE_MSI_W, PK_VERSION_W};
 const Package kFailLate{PK_FAIL_LATE_MSI_W, PK_VERSION_W};
 const Package kFailLateUpgrade{PK_FAIL_LATE_UPGRADE_MSI_W, PK_UPGRADE_VERSION_W};
 const Package kFailAfterRemoveShortcuts{PK_FAIL_AFTER_REMOVE_SHORTCUTS_MSI_W, PK_VERSION_W};
-
-std::vector<std::wstring> EntryNames(const std::wstring& catalogue, const wchar_t* prefix) {
-    std::vector<std::wstring> names;
-    for (int n = 0;; ++n) {
-        std::wstring name = pkcat::ReadW(catalogue, L"SMLocalize", prefix + std::to_wstring(n));
-        if (name.empty()) break;
-        names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // What an installation leaves on the machine, to compare before and after.
 struct Machine {
