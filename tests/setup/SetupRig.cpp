@@ -159,6 +159,18 @@ void RemoveEverything() {
     RegDeleteKeyExW(HKEY_LOCAL_MACHINE, kProductKey, KEY_WOW64_64KEY, 0);
 }
 
+void CleanPrefixTest::SetUp() {
+    UseAllUsersProgramsFolder();
+    CoInitialize(nullptr);
+    RemoveEverything();
+    ASSERT_TRUE(InstalledProducts().empty()) << "an earlier installation cannot be removed";
+}
+
+void CleanPrefixTest::TearDown() {
+    RemoveEverything();
+    CoUninitialize();
+}
+
 std::wstring ProductValue(const wchar_t* name) { return ProductKey().ReadString(name); }
 
 bool ProductKeyExists() { return static_cast<bool>(ProductKey()); }

@@ -3,6 +3,7 @@
 // registry, Add/Remove Programs entries and the Start-menu folder.
 #pragma once
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -66,6 +67,13 @@ void RemoveEverything();
 // A value under HKLM\Software\Norvale\Powerkeep (64-bit view); empty when missing.
 std::wstring ProductValue(const wchar_t* name);
 bool ProductKeyExists();
+
+// A test that begins and ends with nothing of the product in the prefix.
+class CleanPrefixTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
 
 // Add/Remove Programs entries named "Powerkeep" (64-bit view).
 struct ArpEntry {

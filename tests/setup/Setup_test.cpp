@@ -40,19 +40,8 @@ std::string LastActionBegun(const std::string& log) {
 
 std::wstring CatalogueOf(LANGID id) { return pkcat::CataloguePath(pkcat::FolderForLanguage(id)); }
 
-class setupPackage : public testing::Test {
+class setupPackage : public CleanPrefixTest {
 protected:
-    void SetUp() override {
-        UseAllUsersProgramsFolder();
-        CoInitialize(nullptr);
-        RemoveEverything();
-        ASSERT_TRUE(InstalledProducts().empty()) << "an earlier installation cannot be removed";
-    }
-    void TearDown() override {
-        RemoveEverything();
-        CoUninitialize();
-    }
-
     static void ExpectInstalled(const Package& pkg, const std::wstring& dir) {
         EXPECT_EQ(ProductValue(L"Version"), pkg.version);
         std::vector<ArpEntry> arp = ArpEntries();

@@ -65,19 +65,13 @@ void ExpectSame(const Machine& before, const Machine& after,
     }
 }
 
-class setupTransaction : public testing::Test {
+class setupTransaction : public CleanPrefixTest {
 protected:
     void SetUp() override {
-        UseAllUsersProgramsFolder();
-        CoInitialize(nullptr);
-        RemoveEverything();
-        ASSERT_TRUE(InstalledProducts().empty()) << "an earlier installation cannot be removed";
+        CleanPrefixTest::SetUp();
+        if (HasFatalFailure()) return;
         lang_ = pktest::CurrentLanguage();
         localized_ = EntryNames(lang_.catalogue, L"LocalName");
-    }
-    void TearDown() override {
-        RemoveEverything();
-        CoUninitialize();
     }
 
     // The installed catalogue of the system's language.
