@@ -7,6 +7,7 @@
 # persistent wineserver and an Xvfb display of its own. Both servers are
 # stopped by PID when COMMAND ends, whatever its outcome; its exit code is kept.
 set -euo pipefail
+. "$(dirname "$0")/no-randomize.sh"
 prefix=$(realpath -m "$1"); shift
 
 export WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all

@@ -12,6 +12,7 @@
 # (or this script is killed) the kernel ends every process left in it.
 # Its exit code is COMMAND's.
 set -euo pipefail
+. "$(dirname "$0")/no-randomize.sh"
 mode=win32
 [ "${1:-}" = --wow64 ] && { mode=wow64; shift; }
 runtime=$(realpath -m "$1"); prefix=$(realpath -m "$2"); shift 2
