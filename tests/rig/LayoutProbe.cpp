@@ -37,8 +37,9 @@ int main(int argc, char** argv)
     if (!GetModuleFileNameA(nullptr, self, sizeof(self)))
         return 2;
     snprintf(line, sizeof(line), "\"%s\" \"%s\" child", self, argv[1]);
-    STARTUPINFOA si = {sizeof(si)};
-    PROCESS_INFORMATION pi;
+    STARTUPINFOA si = {};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi = {};
     if (!CreateProcessA(self, line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
         return 4;
     DWORD code = 5;
