@@ -45,15 +45,17 @@ package: stage
 runtime32:
 	@scripts/x86-runtime.sh $(RUNTIME32)
 
-# Both suites run, whatever the first one's outcome.
+# Both suites run, whatever the first one's outcome, each TEST_JOBS tests at
+# a time (tests that share a prefix's state take its lock; see tests/CMakeLists.txt).
 # ARGS: more ctest arguments for both, e.g. make test ARGS='-R dialog'
+TEST_JOBS ?= 2
 test: all runtime32
-	scripts/wine-session.sh $(PREFIX) ctest --test-dir $(X64) --output-on-failure --timeout 600 $(ARGS); x64=$$?; \
-	scripts/x86-session.sh $(RUNTIME32) $(PREFIX32) ctest --test-dir $(X86) --output-on-failure --timeout 600 $(ARGS); x86=$$?; \
+	scripts/wine-session.sh $(PREFIX) ctest --test-dir $(X64) -j $(TEST_JOBS) --output-on-failure --timeout 600 $(ARGS); x64=$$?; \
+	scripts/x86-session.sh $(RUNTIME32) $(PREFIX32) ctest --test-dir $(X86) -j $(TEST_JOBS) --output-on-failure --timeout 600 $(ARGS); x86=$$?; \
 	[ $$x64 -eq 0 ] && [ $$x86 -eq 0 ]
 
 test-x86: all runtime32
-	scripts/x86-session.sh $(RUNTIME32) $(PREFIX32) ctest --test-dir $(X86) --output-on-failure --timeout 600 $(ARGS)
+	scripts/x86-session.sh $(RUNTIME32) $(PREFIX32) ctest --test-dir $(X86) -j $(TEST_JOBS) --output-on-failure --timeout 600 $(ARGS)
 
 demo: all runtime32
 	scripts/demo.sh $(X64) $(DIST) $(RUNTIME32)
