@@ -68,23 +68,24 @@ bool CatalogueStaysInside(MSIHANDLE install, const ActionData& data, LPCSTR copy
     }
 }
 
-// The one read of the install folder: Language.ini and every catalogue it
-// names (by a relative folder) copied into folder, where Menuglot will find
-// the one it picks by the same rule. What is missing stays missing.
+// The one read of the install folder: Language.ini and the catalogue in
+// every folder it names copied into folder, where Menuglot will pick one
+// by its own rule. What is missing there stays missing.
 void CopyCatalogues(const ActionData& data, ProtectedFolder& folder) {
     WCHAR source[MAX_PATH], mapCopy[MAX_PATH];
     if (!JoinPath(source, {data.installDir, L"Language.ini"}) ||
         !folder.CopyIn(source, L"Language.ini") || !JoinPath(mapCopy, {folder.Path(), L"Language.ini"}))
         return;
-    CHAR ansiMap[MAX_PATH], section[4096];
+    CHAR ansiMap[MAX_PATH], keys[4096];
     if (!ToAnsiExact(mapCopy, ansiMap)) return;
-    GetPrivateProfileSectionA("Folder", section, sizeof(section), ansiMap);
-    for (LPCSTR line = section; *line; line += lstrlenA(line) + 1) {
-        LPCSTR value = std::strchr(line, '=');
-        WCHAR wideValue[MAX_PATH], relative[MAX_PATH];
-        if (!value || !IsRelativeFolderPath(value + 1) || !FromAnsi(value + 1, wideValue)) continue;
-        WCHAR name[MAX_PATH];
-        if (!FromAnsi(kCatalogueName, name) || !JoinPath(relative, {wideValue, L"\\", name}) ||
+    GetPrivateProfileStringA("Folder", nullptr, "", keys, sizeof(keys), ansiMap);
+    for (LPCSTR key = keys; *key; key += lstrlenA(key) + 1) {
+        // Each value as Menuglot reads it.
+        CHAR value[MAX_PATH];
+        DWORD n = GetPrivateProfileStringA("Folder", key, "", value, ARRAYSIZE(value), ansiMap);
+        WCHAR wideValue[MAX_PATH], name[MAX_PATH], relative[MAX_PATH];
+        if (n + 1 >= ARRAYSIZE(value) || !IsRelativeFolderPath(value) || !FromAnsi(value, wideValue) ||
+            !FromAnsi(kCatalogueName, name) || !JoinPath(relative, {wideValue, L"\\", name}) ||
             !JoinPath(source, {data.installDir, relative}))
             continue;
         folder.CopyIn(source, relative);

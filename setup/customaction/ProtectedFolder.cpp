@@ -39,7 +39,7 @@ bool ProtectedFolder::Create() {
     BYTE random[16];
     DWORD n = GetTempPathW(ARRAYSIZE(temp), temp);
     if (n == 0 || n >= ARRAYSIZE(temp) || !RtlGenRandom(random, sizeof(random))) return false;
-    WCHAR name[40] = L"Powerkeep-";
+    WCHAR name[48] = L"Powerkeep-";
     for (int i = 0; i < 16; ++i) wsprintfW(name + 10 + 2 * i, L"%02x", random[i]);
     WCHAR path[MAX_PATH];
     if (!JoinPath(path, {temp, name, L"\\"})) {

@@ -144,6 +144,10 @@ exports=$(i686-w64-mingw32-objdump -p "$work/action.dll" 2>/dev/null | awk '/\[O
 msiextract -C "$work/files" "$msi" >/dev/null || fail "msiextract failed"
 installed=$(find "$work/files" -iname Menuglot.dll | head -n1)
 [ -n "$installed" ] && [ "$(pe_format "$installed")" = pei-i386 ] || fail "Menuglot.dll inside is not pei-i386"
+# The Menuglot.dll the action carries (and loads) is the installed one, byte
+# for byte.
+[ -n "$installed" ] && python3 -c 'import sys; a, m = (open(f, "rb").read() for f in sys.argv[1:]); sys.exit(m not in a)' \
+  "$work/action.dll" "$installed" || fail "the custom action does not carry the package's Menuglot.dll"
 installed=$(find "$work/files" -iname PowerkeepMain.exe | head -n1)
 [ -n "$installed" ] && [ "$(pe_format "$installed")" = pei-x86-64 ] || fail "PowerkeepMain.exe inside is not pei-x86-64"
 

@@ -371,7 +371,7 @@ TEST_F(shippedSetupAction, OwnFolderInTheAnsiCodePage) {
         g_log.clear();
 
         EXPECT_EQ(Run("TranslateEntries"), static_cast<UINT>(ERROR_SUCCESS));
-        EXPECT_EQ(List(), exact ? translated_ : Fresh(entries_));
+        EXPECT_EQ(List(), exact ? translated_ : Fresh(entries_)) << g_log;
         EXPECT_EQ(g_log.find("has no exact form in the ANSI code page Menuglot takes") ==
                       std::string::npos,
                   exact)
