@@ -66,7 +66,6 @@ TEST(folderTrust, DecidesOnTheDescriptor) {
         {"files below only, where the installer makes a folder",
          kAdminTree + L"(A;OIIO;0x1301bf;;;BU)", deepest, true},
         {"a denial is no grant", kAdminTree + L"(D;;FA;;;BU)", deepest, true},
-        {"no permissions at all", L"O:BAD:NO_ACCESS_CONTROL", below, false},
         {"Everyone's write as Wine shows it", L"O:BAD:(A;OICI;FA;;;SY)(A;OICI;0x1301ff;;;WD)", below,
          false},
     };
@@ -83,6 +82,19 @@ TEST(folderTrust, DecidesOnTheDescriptor) {
         LocalFree(sd);
     }
     LocalFree(installer);
+}
+
+// A descriptor without a DACL lets everyone do everything. (Wine reads
+// "D:NO_ACCESS_CONTROL" as an empty DACL, so it is built by hand.)
+TEST(folderTrust, NoDaclIsEveryonesFolder) {
+    SECURITY_DESCRIPTOR sd;
+    PSID administrators = nullptr;
+    ASSERT_TRUE(ConvertStringSidToSidW(L"BA", &administrators));
+    ASSERT_TRUE(InitializeSecurityDescriptor(&sd, SECURITY_DESCRIPTOR_REVISION));
+    ASSERT_TRUE(SetSecurityDescriptorOwner(&sd, administrators, FALSE));
+    ASSERT_TRUE(SetSecurityDescriptorDacl(&sd, TRUE, nullptr, FALSE));
+    EXPECT_NE(WhyReplaceable(&sd, {false, false}, nullptr), nullptr);
+    LocalFree(administrators);
 }
 
 // Paths the decision never reads descriptors for.
