@@ -40,8 +40,9 @@ if [ ${#need[@]} -gt 0 ]; then
 fi
 
 # Wine takes the system default language from LC_ALL; each language a test
-# or the demo runs under needs its Linux locale.
-locales=(en_US de_DE fr_FR es_ES it_IT pt_BR nl_NL pl_PL ru_RU ja_JP zh_CN zh_TW ko_KR)
+# or the demo runs under needs its Linux locale (hi_IN: the tests' system
+# code page UTF-8; without it Wine cannot name files outside ASCII).
+locales=(en_US de_DE fr_FR es_ES it_IT pt_BR nl_NL pl_PL ru_RU ja_JP zh_CN zh_TW ko_KR hi_IN)
 have_locales=$(locale -a 2>/dev/null | tr 'A-Z' 'a-z')
 for l in "${locales[@]}"; do
   lc=$(echo "$l.utf8" | tr 'A-Z' 'a-z')

@@ -108,11 +108,14 @@ upgrade_code=$(msiinfo export "$work/out.msi" Property | tr -d '\r' | awk -F'\t'
 msibuild "$work/out.msi" -q "DELETE FROM \`Upgrade\` WHERE \`ActionProperty\` = 'WIX_UPGRADE_DETECTED'"
 msibuild "$work/out.msi" -q "INSERT INTO \`Upgrade\` (\`UpgradeCode\`, \`VersionMax\`, \`Attributes\`, \`ActionProperty\`) VALUES ('$upgrade_code', '$version', 513, 'WIX_UPGRADE_DETECTED')"
 # Locked permissions on the install folder and every file in it, whatever
-# INSTALLDIR is: SYSTEM and Administrators full control, Users read and
-# execute, nothing inherited from the parent (P). The custom action loads
-# Menuglot.dll and reads the catalogues from there as SYSTEM.
-folder_sddl='D:PAI(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)'
-file_sddl='D:P(A;;FA;;;SY)(A;;FA;;;BA)(A;;0x1200a9;;;BU)'
+# INSTALLDIR is, as Program Files has them: owned by Administrators, SYSTEM
+# and Administrators full control, Users and all application packages
+# (S-1-15-2-1, and the restricted ones, S-1-15-2-2; as SIDs, which Windows 7
+# also reads) read and execute, nothing inherited from the parent (P). The
+# program runs elevated from there.
+apps='(A;;0x1200a9;;;S-1-15-2-1)(A;;0x1200a9;;;S-1-15-2-2)'
+folder_sddl="O:BAD:PAI(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)${apps//A;;/A;OICI;}"
+file_sddl="O:BAD:P(A;;FA;;;SY)(A;;FA;;;BA)(A;;0x1200a9;;;BU)$apps"
 queries=("CREATE TABLE \`MsiLockPermissionsEx\` (\`MsiLockPermissionsEx\` CHAR(72) NOT NULL, \`LockObject\` CHAR(72) NOT NULL, \`Table\` CHAR(32) NOT NULL, \`SDDLText\` CHAR(0) NOT NULL, \`Condition\` CHAR(255) PRIMARY KEY \`MsiLockPermissionsEx\`)"
          "INSERT INTO \`MsiLockPermissionsEx\` (\`MsiLockPermissionsEx\`, \`LockObject\`, \`Table\`, \`SDDLText\`) VALUES ('Lock.INSTALLDIR', 'INSTALLDIR', 'CreateFolder', '$folder_sddl')")
 for id in $(msiinfo export "$work/out.msi" File | tr -d '\r' | awk -F'\t' 'NR > 3 {print $1}'); do

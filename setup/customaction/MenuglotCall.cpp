@@ -4,44 +4,37 @@
 #include <cwchar>
 
 #include "ActionLog.h"
+#include "AnsiPath.h"
 #include "FindCatalogueA.h"
+#include "MenuglotResource.h"
 #include "PathJoin.h"
 #include "ProgramsFolder.h"
+#include "ProtectedFolder.h"
+#include "SafeName.h"
 #include "TextMgrA.h"
 
 const char kCatalogueName[] = "PWKMSG.ini";
+
+extern "C" IMAGE_DOS_HEADER __ImageBase;  // this DLL, which carries Menuglot
 
 namespace {
 
 const WCHAR kExport[] = L"TranslateStartMenu";
 using MenuglotExport = int(WINAPI*)(LPCSTR installDir, LPCSTR catalogName);
 
-// The ANSI form Menuglot takes, only when it converts back to the same
-// text: never a best-fit name that could be another folder.
-bool ToAnsi(LPCWSTR wide, CHAR (&ansi)[MAX_PATH]) {
-    if (!WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, ansi, MAX_PATH, nullptr,
-                             nullptr))
-        return false;
-    WCHAR back[MAX_PATH];
-    return MultiByteToWideChar(CP_ACP, 0, ansi, -1, back, MAX_PATH) &&
-           std::wcscmp(back, wide) == 0;
-}
-
-bool ToWide(LPCSTR ansi, WCHAR (&wide)[MAX_PATH]) {
-    return MultiByteToWideChar(CP_ACP, 0, ansi, -1, wide, MAX_PATH) != 0;
-}
-
-// Menuglot's own lookup and reader (the same sources): the catalogue it
-// will use must name the product's Start-menu folder and pairs the package
-// lists, so the call renames nothing else. Logs why not.
-bool CatalogueStaysInside(MSIHANDLE install, const ActionData& data, LPCSTR installDir) {
+// Menuglot's own lookup and reader (the same sources), on the copies in
+// copyDir: the catalogue it will use must name the product's Start-menu
+// folder and pairs the package lists, so the call renames nothing else.
+// Logs why not, naming the installed file the copy came from.
+bool CatalogueStaysInside(MSIHANDLE install, const ActionData& data, LPCSTR copyDir) {
     CHAR catalogue[MAX_PATH];
-    if (!FindCatalogueFileA(installDir, kCatalogueName, catalogue)) {
+    if (!FindCatalogueFileA(copyDir, kCatalogueName, catalogue)) {
         LogInfo(install, L"[1]: no catalogue for this language under [2]", {kExport, data.installDir});
         return false;
     }
-    WCHAR wideCatalogue[MAX_PATH] = L"";
-    ToWide(catalogue, wideCatalogue);
+    WCHAR relative[MAX_PATH] = L"", wideCatalogue[MAX_PATH] = L"";
+    FromAnsi(catalogue + lstrlenA(copyDir), relative);
+    JoinPath(wideCatalogue, {data.installDir, relative});
     CTextMgrA reader(catalogue, "SMLocalize");
     if (!reader.IsReady()) return false;
 
@@ -49,7 +42,7 @@ bool CatalogueStaysInside(MSIHANDLE install, const ActionData& data, LPCSTR inst
     LPCSTR app = reader.GetText("AppName", nullptr);
     WCHAR wideFolder[MAX_PATH] = L"";
     bool inside = !reader.LastTextMayBeCut() && GetCommonProgramsFolder(programs) &&
-                  JoinPath(folder, {programs, "\\", app, "\\"}) && ToWide(folder, wideFolder) &&
+                  JoinPath(folder, {programs, "\\", app, "\\"}) && FromAnsi(folder, wideFolder) &&
                   CompareStringOrdinal(wideFolder, -1, data.menuDir, -1, TRUE) == CSTR_EQUAL;
     if (!inside) {
         LogInfo(install, L"[1]: [2] names the folder [3], not [4]",
@@ -65,7 +58,7 @@ bool CatalogueStaysInside(MSIHANDLE install, const ActionData& data, LPCSTR inst
             wsprintfA(key, formats[i], n);
             LPCSTR name = reader.GetText(key, nullptr);
             if (name[0] == '\0') return true;  // Menuglot stops here too
-            cut = cut || reader.LastTextMayBeCut() || !ToWide(name, names[i]);
+            cut = cut || reader.LastTextMayBeCut() || !FromAnsi(name, names[i]);
         }
         if (!cut && (std::wcscmp(names[0], names[1]) == 0 || data.Knows(names[0], names[1])))
             continue;
@@ -75,29 +68,67 @@ bool CatalogueStaysInside(MSIHANDLE install, const ActionData& data, LPCSTR inst
     }
 }
 
+// The one read of the install folder: Language.ini and the catalogue in
+// every folder it names copied into folder, where Menuglot will pick one
+// by its own rule. What is missing there stays missing.
+void CopyCatalogues(const ActionData& data, ProtectedFolder& folder) {
+    WCHAR source[MAX_PATH], mapCopy[MAX_PATH];
+    if (!JoinPath(source, {data.installDir, L"Language.ini"}) ||
+        !folder.CopyIn(source, L"Language.ini") || !JoinPath(mapCopy, {folder.Path(), L"Language.ini"}))
+        return;
+    CHAR ansiMap[MAX_PATH], keys[4096];
+    if (!ToAnsiExact(mapCopy, ansiMap)) return;
+    GetPrivateProfileStringA("Folder", nullptr, "", keys, sizeof(keys), ansiMap);
+    for (LPCSTR key = keys; *key; key += lstrlenA(key) + 1) {
+        // Each value as Menuglot reads it.
+        CHAR value[MAX_PATH];
+        DWORD n = GetPrivateProfileStringA("Folder", key, "", value, ARRAYSIZE(value), ansiMap);
+        WCHAR wideValue[MAX_PATH], name[MAX_PATH], relative[MAX_PATH];
+        if (n + 1 >= ARRAYSIZE(value) || !IsRelativeFolderPath(value) || !FromAnsi(value, wideValue) ||
+            !FromAnsi(kCatalogueName, name) || !JoinPath(relative, {wideValue, L"\\", name}) ||
+            !JoinPath(source, {data.installDir, relative}))
+            continue;
+        folder.CopyIn(source, relative);
+    }
+}
+
 }  // namespace
 
 void TranslateWithMenuglot(MSIHANDLE install, const ActionData& data) {
-    CHAR dir[MAX_PATH];
-    if (!ToAnsi(data.installDir, dir)) {
-        LogInfo(install, L"[1]: [2] has no exact form in the ANSI code page Menuglot takes",
-                {kExport, data.installDir});
+    ProtectedFolder folder;
+    if (!folder.Create()) {
+        LogInfo(install, L"[1]: cannot make a folder of its own in the temp folder (error [2])",
+                {kExport, Number(GetLastError()).text});
         return;
     }
+    CHAR dir[MAX_PATH];
+    if (!ToAnsiExact(folder.Path(), dir)) {
+        LogInfo(install, L"[1]: [2] has no exact form in the ANSI code page Menuglot takes",
+                {kExport, folder.Path()});
+        return;
+    }
+    // The Menuglot this DLL carries, never the one in the install folder.
+    HRSRC resource = FindResourceW(reinterpret_cast<HMODULE>(&__ImageBase),
+                                   MAKEINTRESOURCEW(IDR_MENUGLOT), MAKEINTRESOURCEW(10));
+    HGLOBAL bytes = resource ? LoadResource(reinterpret_cast<HMODULE>(&__ImageBase), resource)
+                             : nullptr;
+    WCHAR path[MAX_PATH];
+    if (!bytes || !folder.Write(L"Menuglot.dll", LockResource(bytes),
+                                SizeofResource(reinterpret_cast<HMODULE>(&__ImageBase), resource)) ||
+        !JoinPath(path, {folder.Path(), L"Menuglot.dll"})) {
+        LogInfo(install, L"[1]: cannot write Menuglot.dll into [2] (error [3])",
+                {kExport, folder.Path(), Number(GetLastError()).text});
+        return;
+    }
+    CopyCatalogues(data, folder);
     if (!CatalogueStaysInside(install, data, dir)) return;
 
-    // Menuglot.dll from the install folder and nowhere else; what it loads
-    // in turn from its own folder or System32 only.
-    WCHAR path[MAX_PATH];
-    HMODULE menuglot = nullptr;
-    if (JoinPath(path, {data.installDir, L"Menuglot.dll"}))
-        menuglot = LoadLibraryExW(path, nullptr,
-                                  LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
-    else
-        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+    // What Menuglot loads in turn comes from its own folder or System32 only.
+    HMODULE menuglot =
+        LoadLibraryExW(path, nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
     if (!menuglot) {
-        LogInfo(install, L"[1]: cannot load [2]Menuglot.dll (error [3])",
-                {kExport, data.installDir, Number(GetLastError()).text});
+        LogInfo(install, L"[1]: cannot load [2] (error [3])",
+                {kExport, path, Number(GetLastError()).text});
         return;
     }
     auto fn = reinterpret_cast<MenuglotExport>(
@@ -107,7 +138,7 @@ void TranslateWithMenuglot(MSIHANDLE install, const ActionData& data) {
         LogInfo(install, L"[1]([2], PWKMSG.ini) returned [3]",
                 {kExport, data.installDir, Number(result).text});
     } else {
-        LogInfo(install, L"[1]: not exported by [2]Menuglot.dll", {kExport, data.installDir});
+        LogInfo(install, L"[1]: not exported by [2]", {kExport, path});
     }
     FreeLibrary(menuglot);
 }

@@ -1,6 +1,7 @@
-// Calls TranslateStartMenu of the installed Menuglot.dll for the install
-// folder the action was given, once it is sure that the call renames only
-// in the product's Start-menu folder and only to names the package lists.
+// Calls TranslateStartMenu of the Menuglot.dll this DLL carries, on copies
+// of the installed map and catalogues in a folder only SYSTEM and
+// Administrators can write, once it is sure that the call renames only in
+// the product's Start-menu folder and only to names the package lists.
 #pragma once
 #include <windows.h>
 #include <msi.h>

@@ -4,6 +4,7 @@
 
 #include "ActionData.h"
 #include "ActionLog.h"
+#include "AllUsersMenu.h"
 #include "EntryRenames.h"
 #include "MenuglotCall.h"
 #include "PathJoin.h"
@@ -12,7 +13,7 @@ namespace {
 
 void Rename(MSIHANDLE install, LPCWSTR action, Direction direction, bool dropDuplicates) {
     ActionData data;
-    if (!data.Read(install, action)) return;
+    if (!data.Read(install, action) || !InAllUsersPrograms(install, action, data.menuDir)) return;
     RenameCount count = RenameEntries(data, direction, dropDuplicates);
     LogInfo(install, L"[1]: [2] entries renamed, [3] duplicates removed in [4]",
             {action, Number(count.renamed).text, Number(count.removed).text, data.menuDir});
@@ -30,7 +31,9 @@ bool ReadProperty(MSIHANDLE install, LPCWSTR name, LPWSTR buf, DWORD cch) {
 
 UINT __stdcall TranslateEntries(MSIHANDLE install) {
     ActionData data;
-    if (data.Read(install, L"TranslateEntries")) TranslateWithMenuglot(install, data);
+    if (data.Read(install, L"TranslateEntries") &&
+        InAllUsersPrograms(install, L"TranslateEntries", data.menuDir))
+        TranslateWithMenuglot(install, data);
     return ERROR_SUCCESS;
 }
 
@@ -61,6 +64,7 @@ UINT __stdcall PlanEntries(MSIHANDLE install) {
         LogInfo(install, L"PlanEntries: INSTALLDIR, ProgramMenuDir or PowerkeepEntries unusable");
         return ERROR_SUCCESS;
     }
+    if (!InAllUsersPrograms(install, L"PlanEntries", data.menuDir)) return ERROR_SUCCESS;
     MsiSetPropertyW(install, L"UndoRestoreEntries", plan);
     return ERROR_SUCCESS;
 }

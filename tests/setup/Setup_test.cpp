@@ -2,6 +2,8 @@
 // program, upgrade, downgrade, repair, a custom folder and removal, each
 // through the real msiexec of this test prefix.
 #include <windows.h>
+#include <aclapi.h>
+#include <sddl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,6 +38,12 @@ std::string LastActionBegun(const std::string& log) {
     size_t end = log.find_first_of(".\r\n", name == std::string::npos ? at : name + 2);
     if (name == std::string::npos || end == std::string::npos) return "";
     return log.substr(name + 2, end - name - 2);
+}
+
+std::string Narrow(const std::wstring& text) {
+    std::string out;
+    for (wchar_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';
+    return out;
 }
 
 std::wstring CatalogueOf(LANGID id) { return pkcat::CataloguePath(pkcat::FolderForLanguage(id)); }
@@ -226,25 +234,82 @@ TEST_F(setupPackage, CustomInstallDirThroughUpgradeAndRemoval) {
     RemoveDirectoryW(L"C:\\Fleet Tools");
 }
 
-// Menuglot takes ANSI paths: an install folder outside the system's code
-// page cannot reach it. The custom action refuses it and logs that (never a
-// best-fit name of another folder), the installation still
-// succeeds with the entries under their base names, and removal is complete.
-TEST_F(setupPackage, FailedLocalizationKeepsBaseNames) {
-    const std::wstring parent = L"C:\\\u041F\u0440\u043E\u0433\u0440\u0430\u043C\u043C\u044B";
+// An install folder whose name has no form in the system's ANSI code page
+// (Cyrillic under 1252, Hiragana under 932) is localized all the same: the
+// action hands Menuglot its own folder, never the install folder; under
+// UTF-8 (65001) every name has one. Removal gives the base names back.
+TEST_F(setupPackage, InstallDirOutsideTheCodePageIsLocalized) {
+    pktest::LanguageUnderTest lang = pktest::CurrentLanguage();
+    const std::wstring parent = L"C:\\\u041F\u0440\u043E\u0433\u0440\u0430\u043C\u043C\u044B \u3042";
     const std::wstring dir = parent + L"\\Powerkeep\\";
     MsiRun run = Install(TestPackage(), L"INSTALLDIR=\"" + dir + L"\"");
     ASSERT_EQ(run.exitCode, kSuccess) << run.log;
     ExpectInstalled(TestPackage(), dir);
-    // The log itself is ANSI: the folder's name shows as question marks.
-    EXPECT_NE(run.log.find("\\Powerkeep\\ has no exact form in the ANSI code page Menuglot takes"),
-              std::string::npos)
-        << run.log;
-    EXPECT_EQ(TreeOf(StartMenuDir()), EntryNames(pkcat::CataloguePath(L"English"), L"BaseName"));
+    ExpectLocalizedEntries(lang.catalogue);
+    EXPECT_EQ(run.log.find("has no exact form"), std::string::npos) << run.log;
 
-    EXPECT_EQ(Remove(TestPackage()).exitCode, kSuccess);
+    ASSERT_TRUE(DeleteFileW((dir + L"PowerkeepMain.exe").c_str()));
+    run = Install(TestPackage(), L"REINSTALL=ALL REINSTALLMODE=vomus");
+    ASSERT_EQ(run.exitCode, kSuccess) << run.log;
+    ExpectLocalizedEntries(lang.catalogue);
+
+    run = Remove(TestPackage());
+    EXPECT_EQ(run.exitCode, kSuccess) << run.log;
+    EXPECT_NE(run.log.find("Powerkeep: RestoreEntries: "), std::string::npos) << run.log;
     ExpectNothingLeft(dir);
     RemoveDirectoryW(parent.c_str());
+}
+
+// A custom INSTALLDIR is taken only below folders that nobody but the
+// administrators can change. The test gives the parent its permissions;
+// Wine keeps only the entries of the owner (itself always) and of
+// Everyone, so those are what it varies (FolderTrust_test.cpp decides on
+// Windows' own descriptors).
+TEST_F(setupPackage, CustomInstallDirOnlyBelowAdministratorsFolders) {
+    struct Case {
+        const char* what;
+        const wchar_t* everyone;  // Everyone's entry on the parent
+        bool installs;
+    };
+    const Case cases[] = {
+        {"below a folder everyone can write", L"(A;OICI;0x1301bf;;;WD)", false},
+        {"below a folder only administrators can write", L"(A;OICI;0x1200a9;;;WD)", true},
+    };
+    const std::wstring parent = L"C:\\Shared Tools";
+    const std::wstring dir = parent + L"\\Powerkeep\\";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pktest::MakeDirs(parent);
+        std::wstring sddl = std::wstring(L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)") + c.everyone;
+        PSECURITY_DESCRIPTOR sd = nullptr;
+        ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1,
+                                                                         &sd, nullptr));
+        BOOL present = FALSE, defaulted = FALSE;
+        PACL dacl = nullptr;
+        GetSecurityDescriptorDacl(sd, &present, &dacl, &defaulted);
+        EXPECT_EQ(SetNamedSecurityInfoW(const_cast<LPWSTR>(parent.c_str()), SE_FILE_OBJECT,
+                                        DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                                        nullptr, nullptr, dacl, nullptr),
+                  static_cast<DWORD>(ERROR_SUCCESS));
+        LocalFree(sd);
+
+        MsiRun run = Install(TestPackage(), L"INSTALLDIR=\"" + dir + L"\"");
+        if (c.installs) {
+            ASSERT_EQ(run.exitCode, kSuccess) << run.log;
+            ExpectInstalled(TestPackage(), dir);
+            EXPECT_EQ(Remove(TestPackage()).exitCode, kSuccess);
+        } else {
+            EXPECT_EQ(run.exitCode, kFatal) << run.log;
+            EXPECT_NE(run.log.find("Powerkeep: CheckInstallDir: INSTALLDIR " + Narrow(dir) +
+                                   " refused: " + Narrow(parent) +
+                                   "\\ lets another account write in it, delete or take it over"),
+                      std::string::npos)
+                << run.log;
+            EXPECT_TRUE(TreeOf(parent).empty()) << testing::PrintToString(TreeOf(parent));
+        }
+        ExpectNothingLeft(dir);
+        pktest::RemoveTree(parent);
+    }
 }
 
 // Removal after the system language changed between install and removal.

@@ -29,8 +29,9 @@ seq_of() { row InstallExecuteSequence "$1" | awk -F'\t' '{print $3}'; }
 # Every custom action with its type. DLL from the Binary table (1), result
 # ignored (0x40); deferred (0x400) and not impersonated (0x800) for the
 # renames, rollback (0x500) for their twins; immediate for PlanEntries and
-# the property setters (51).
+# the property setters (51); CheckInstallDir immediate and checked (1).
 expected_actions=$(cat <<'ROWS'
+CheckInstallDir	1	SetupAction	CheckInstallDir
 PlanEntries	65	SetupAction	PlanEntries
 RestoreEntries	3137	SetupAction	RestoreEntries
 SetArpInstallLocation	51	ARPINSTALLLOCATION	[INSTALLDIR]
@@ -47,6 +48,8 @@ actions=$(export_table "$msi" CustomAction | awk -F'\t' -v OFS='\t' 'NR > 3 {pri
 for ca in PlanEntries SetRestoreEntriesData UndoRestoreEntries RestoreEntries; do
   [ "$(row InstallExecuteSequence $ca | cut -f2)" = Installed ] || fail "$ca condition"
 done
+[ "$(row InstallExecuteSequence CheckInstallDir | cut -f2)" = 'NOT REMOVE~="ALL"' ] || fail "CheckInstallDir condition"
+[ "$(row InstallExecuteSequence RemoveExistingProducts | cut -f2)" = 'NOT Installed' ] || fail "RemoveExistingProducts condition"
 for ca in SetTranslateEntriesData SetUndoTranslateEntriesData UndoTranslateEntries TranslateEntries; do
   [ "$(row InstallExecuteSequence $ca | cut -f2)" = 'NOT REMOVE~="ALL"' ] || fail "$ca condition"
 done
@@ -55,7 +58,7 @@ done
 # removal inside the transaction, each rollback twin just before its action.
 order=(AppSearch LaunchConditions CostInitialize FileCost CostFinalize
        SetRestoreEntriesData PlanEntries SetTranslateEntriesData SetUndoTranslateEntriesData
-       InstallValidate InstallInitialize RemoveExistingProducts
+       CheckInstallDir InstallValidate InstallInitialize RemoveExistingProducts
        UndoRestoreEntries RestoreEntries RemoveShortcuts RemoveFiles InstallFiles CreateShortcuts
        UndoTranslateEntries TranslateEntries WriteRegistryValues RegisterProduct PublishProduct
        InstallFinalize)
@@ -81,14 +84,16 @@ version=$(row Property ProductVersion | cut -f2)
   || fail "downgrade row: $(row Upgrade '{8EB951A3-A835-442C-A3BA-B1A2A1017477}' | grep WIX_DOWNGRADE_DETECTED)"
 
 # Locked permissions: the install folder (through its CreateFolder row) and
-# every installed file: SYSTEM and Administrators full control, Users read
-# and execute, the parent's permissions cut off (P).
+# every installed file: owned by Administrators, SYSTEM and Administrators
+# full control, Users and all application packages read and execute, the
+# parent's permissions cut off (P).
+apps='(A;;0x1200a9;;;S-1-15-2-1)(A;;0x1200a9;;;S-1-15-2-2)'
 grep -qx MsiLockPermissionsEx <<<"$tables" || fail "no MsiLockPermissionsEx table"
 [ "$(row CreateFolder INSTALLDIR | cut -f2)" = Program ] || fail "no CreateFolder row for INSTALLDIR"
-[ "$(row MsiLockPermissionsEx Lock.INSTALLDIR | cut -f2-4)" = "INSTALLDIR	CreateFolder	D:PAI(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)" ] \
+[ "$(row MsiLockPermissionsEx Lock.INSTALLDIR | cut -f2-4)" = "INSTALLDIR	CreateFolder	O:BAD:PAI(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)${apps//A;;/A;OICI;}" ] \
   || fail "install folder not locked: '$(row MsiLockPermissionsEx Lock.INSTALLDIR)'"
 for id in $(export_table "$msi" File | awk -F'\t' 'NR > 3 {print $1}'); do
-  [ "$(row MsiLockPermissionsEx "Lock.$id" | cut -f2-4)" = "$id	File	D:P(A;;FA;;;SY)(A;;FA;;;BA)(A;;0x1200a9;;;BU)" ] \
+  [ "$(row MsiLockPermissionsEx "Lock.$id" | cut -f2-4)" = "$id	File	O:BAD:P(A;;FA;;;SY)(A;;FA;;;BA)(A;;0x1200a9;;;BU)$apps" ] \
     || fail "file $id not locked: '$(row MsiLockPermissionsEx "Lock.$id")'"
 done
 
@@ -135,10 +140,14 @@ pe_format() { x86_64-w64-mingw32-objdump -f "$1" 2>/dev/null | sed -n 's/.*file 
 (cd "$work" && msiinfo extract "$msi" Binary.SetupAction > action.dll)
 [ "$(pe_format "$work/action.dll")" = pei-i386 ] || fail "custom action is '$(pe_format "$work/action.dll")', not pei-i386"
 exports=$(i686-w64-mingw32-objdump -p "$work/action.dll" 2>/dev/null | awk '/\[Ordinal\/Name Pointer\] Table/ {on=1; next} on && /^\t\[/ {print $NF; next} on {exit}' | sort | paste -sd' ')
-[ "$exports" = "PlanEntries RestoreEntries TranslateEntries UndoRestoreEntries UndoTranslateEntries" ] || fail "custom action exports '$exports'"
+[ "$exports" = "CheckInstallDir PlanEntries RestoreEntries TranslateEntries UndoRestoreEntries UndoTranslateEntries" ] || fail "custom action exports '$exports'"
 msiextract -C "$work/files" "$msi" >/dev/null || fail "msiextract failed"
 installed=$(find "$work/files" -iname Menuglot.dll | head -n1)
 [ -n "$installed" ] && [ "$(pe_format "$installed")" = pei-i386 ] || fail "Menuglot.dll inside is not pei-i386"
+# The Menuglot.dll the action carries (and loads) is the installed one, byte
+# for byte.
+[ -n "$installed" ] && python3 -c 'import sys; a, m = (open(f, "rb").read() for f in sys.argv[1:]); sys.exit(m not in a)' \
+  "$work/action.dll" "$installed" || fail "the custom action does not carry the package's Menuglot.dll"
 installed=$(find "$work/files" -iname PowerkeepMain.exe | head -n1)
 [ -n "$installed" ] && [ "$(pe_format "$installed")" = pei-x86-64 ] || fail "PowerkeepMain.exe inside is not pei-x86-64"
 

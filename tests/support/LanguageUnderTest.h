@@ -23,6 +23,9 @@ inline LanguageUnderTest CurrentLanguage() {
     lang.id = ExpectedLangId() ? ExpectedLangId() : 0x0409;
     EXPECT_EQ(GetSystemDefaultLangID(), lang.id) << "LC_ALL did not give the expected language";
     lang.folder = pkcat::FolderForLanguage(lang.id);
+    // A language we do not ship (Hindi, for the UTF-8 code page) gets the
+    // map's default folder.
+    if (lang.folder.empty()) lang.folder = pkcat::ReadW(pkcat::MapPath(), L"Folder", L"Default");
     EXPECT_FALSE(lang.folder.empty()) << "no catalogue for language " << lang.id;
     lang.catalogue = pkcat::CataloguePath(lang.folder);
     return lang;

@@ -9,7 +9,10 @@
 #include <msi.h>
 #include <msiquery.h>
 
+#include <shlobj.h>
+
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +41,20 @@ UINT Sql(MSIHANDLE db, const wchar_t* query, MSIHANDLE params = 0) {
     r = MsiViewExecute(view.Get(), params);
     MsiViewClose(view.Get());
     return r;
+}
+
+// True when dir holds nothing.
+bool IsEmptyFolder(const std::wstring& dir) {
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW((dir + L"*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return true;
+    bool empty = true;
+    do {
+        std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..") empty = false;
+    } while (empty && FindNextFileW(find, &found));
+    FindClose(find);
+    return empty;
 }
 
 // What the action writes to the installer's log (INSTALLMESSAGE_INFO).
@@ -285,65 +302,83 @@ TEST_F(shippedSetupAction, EntryPathsAtTheLimit) {
 }
 
 // TranslateEntries calls Menuglot only when the catalogue Menuglot will use
-// names the product's Start-menu folder and pairs the package lists, and
-// only with an install folder that converts to the ANSI code page exactly.
+// names the product's Start-menu folder and pairs the package lists.
 TEST_F(shippedSetupAction, TranslationStaysInside) {
     const std::string other = programs_ + "\\" + appName_ + "-other";
     RemoveLater(other);
-    // U+0100 has no place in the test's code page; its best fit is 'A'.
-    const std::string bestFit = install_ + "ToolsA\\";
     struct Case {
         const char* what;
-        std::string installDir, menuDir, pairs;
+        std::string menuDir, pairs;
         std::string log;
     };
     const Case cases[] = {
-        {"another Start-menu folder", install_, other + "\\", kPairs,
+        {"another Start-menu folder", other + "\\", kPairs,
          "Powerkeep: TranslateStartMenu: " + install_ + "English\\PWKMSG.ini names the folder " +
              MenuDir() + ", not " + other + "\\"},
-        {"a pair the package does not list", install_, MenuDir(),
-         "Powerkeep.lnk|USB charging.lnk",
+        {"a pair the package does not list", MenuDir(), "Powerkeep.lnk|USB charging.lnk",
          "Powerkeep: TranslateStartMenu: " + install_ +
              "English\\PWKMSG.ini gives Uninstall Powerkeep.lnk a name the package does not "
              "list: Remove USB charging.lnk"},
-        {"no exact ANSI form", "", "", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_NO_FATAL_FAILURE(Reset());
-        Installed();
+        Installed(false);
         pktest::RemoveTree(mgtest::Wide(other));
         pktest::MakeDirs(mgtest::Wide(other));
         Make(entries_);
         Make(entries_, other);
-        // The folder the best fit would reach, ready for Menuglot.
-        pktest::MakeDirs(mgtest::Wide(bestFit + "English"));
-        CopyFileW(mgtest::Wide(install_ + "Language.ini").c_str(),
-                  mgtest::Wide(bestFit + "Language.ini").c_str(), FALSE);
-        CopyFileW(mgtest::Wide(install_ + "English\\PWKMSG.ini").c_str(),
-                  mgtest::Wide(bestFit + "English\\PWKMSG.ini").c_str(), FALSE);
-        CopyFileW(mgtest::Wide(install_ + "Menuglot.dll").c_str(),
-                  mgtest::Wide(bestFit + "Menuglot.dll").c_str(), FALSE);
         g_log.clear();
-        if (c.log.empty()) {
-            std::wstring dir = mgtest::Wide(install_) + L"Tools\u0100\\";
-            std::wstring data = dir + L"|" + mgtest::Wide(MenuDir()) + L"|" + mgtest::Wide(kPairs);
-            MsiSetPropertyW(package_.Get(), L"CustomActionData", data.c_str());
-        } else {
-            Data(c.installDir, c.menuDir, c.pairs);
-        }
+        Data(install_, c.menuDir, c.pairs);
 
         EXPECT_EQ(Run("TranslateEntries"), static_cast<UINT>(ERROR_SUCCESS));
         EXPECT_EQ(List(), Fresh(entries_));
         EXPECT_EQ(List(other), Fresh(entries_));
-        if (c.log.empty()) {
-            EXPECT_NE(g_log.find("has no exact form in the ANSI code page Menuglot takes"),
-                      std::string::npos)
-                << g_log;
-        } else {
-            EXPECT_TRUE(Logged(c.log)) << g_log;
-        }
+        EXPECT_TRUE(Logged(c.log)) << g_log;
     }
+}
+
+// Menuglot takes ANSI paths: the action hands it its own folder below the
+// temp folder only when that path has an exact form in the system's code
+// page, single-byte (1252), double-byte (932) or UTF-8 (65001) alike; never
+// a best-fit or default character that could name another folder.
+TEST_F(shippedSetupAction, OwnFolderInTheAnsiCodePage) {
+    struct Case {
+        const wchar_t* name;  // of the temp folder
+        bool in1252, in932;   // UTF-8 holds every one
+    };
+    const Case cases[] = {
+        {L"Temp", true, true},
+        {L"Temp\u00C4", true, false},        // A with diaeresis
+        {L"Temp\u0416", false, true},        // Cyrillic Zhe
+        {L"Temp\u0100", false, false},       // A with macron: best fit 'A'
+        {L"Temp\u3042\u00E9", false, false},  // Hiragana A and e acute
+    };
+    UINT acp = GetACP();
+    ASSERT_TRUE(acp == 1252 || acp == 932 || acp == CP_UTF8) << "code page " << acp;
+    wchar_t saved[MAX_PATH] = L"";
+    DWORD hadTmp = GetEnvironmentVariableW(L"TMP", saved, MAX_PATH);
+    for (const Case& c : cases) {
+        std::wstring name = c.name;
+        SCOPED_TRACE(testing::PrintToString(name));
+        bool exact = acp == CP_UTF8 || (acp == 1252 ? c.in1252 : c.in932);
+        ASSERT_NO_FATAL_FAILURE(Reset());
+        Installed(false);
+        Make(entries_);
+        std::wstring temp = packageDir_ / (name + L"\\");
+        pktest::MakeDirs(temp.substr(0, temp.size() - 1));
+        ASSERT_TRUE(SetEnvironmentVariableW(L"TMP", temp.c_str()));
+        g_log.clear();
+
+        EXPECT_EQ(Run("TranslateEntries"), static_cast<UINT>(ERROR_SUCCESS));
+        EXPECT_EQ(List(), exact ? translated_ : Fresh(entries_)) << g_log;
+        EXPECT_EQ(g_log.find("has no exact form in the ANSI code page Menuglot takes") ==
+                      std::string::npos,
+                  exact)
+            << g_log;
+        EXPECT_TRUE(IsEmptyFolder(temp)) << "the action's own folder stays";
+    }
+    SetEnvironmentVariableW(L"TMP", hadTmp ? saved : nullptr);
 }
 
 // Paths go into the log as fields of the record, never into its template:
@@ -390,8 +425,8 @@ TEST_F(shippedSetupAction, FailuresLeaveTheEntriesAndSucceed) {
         std::string log;
     };
     const Case cases[] = {
-        {"Menuglot missing", false, install_ + "|" + MenuDir() + "|" + kPairs, "TranslateEntries",
-         "Powerkeep: TranslateStartMenu: cannot load " + install_ + "Menuglot.dll (error 126)"},
+        {"no catalogue", false, install_ + "x\\|" + MenuDir() + "|" + kPairs, "TranslateEntries",
+         "Powerkeep: TranslateStartMenu: no catalogue for this language under " + install_ + "x\\"},
         {"no CustomActionData", true, "", "TranslateEntries",
          "Powerkeep: TranslateEntries: CustomActionData is not install folder|Start-menu "
          "folder|names"},
@@ -414,6 +449,185 @@ TEST_F(shippedSetupAction, FailuresLeaveTheEntriesAndSucceed) {
         EXPECT_EQ(Run(c.entry), static_cast<UINT>(ERROR_SUCCESS));
         EXPECT_EQ(List(), Fresh(entries_));
         EXPECT_TRUE(Logged(c.log)) << g_log;
+    }
+}
+
+// The modules the loader maps in this process while it lives, each with the
+// bytes of its file at that moment (ntdll's DLL notifications); onLoad runs
+// at each, under the loader's lock.
+class LoadRecorder {
+public:
+    struct Load {
+        std::wstring path;
+        std::string bytes;
+    };
+    explicit LoadRecorder(std::function<void(const std::wstring&)> onLoad = nullptr)
+        : onLoad_(std::move(onLoad)) {
+        auto reg = reinterpret_cast<LONG(NTAPI*)(ULONG, void*, void*, void**)>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"),
+                                                   "LdrRegisterDllNotification")));
+        if (reg) reg(0, reinterpret_cast<void*>(&Notified), this, &cookie_);
+    }
+    ~LoadRecorder() {
+        auto unreg = reinterpret_cast<LONG(NTAPI*)(void*)>(reinterpret_cast<void*>(
+            GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "LdrUnregisterDllNotification")));
+        if (cookie_ && unreg) unreg(cookie_);
+    }
+    LoadRecorder(const LoadRecorder&) = delete;
+    LoadRecorder& operator=(const LoadRecorder&) = delete;
+    bool Active() const { return cookie_ != nullptr; }
+    std::vector<Load> loads;
+
+private:
+    struct Name {  // UNICODE_STRING
+        USHORT length, maximum;
+        PWSTR text;
+    };
+    struct Data {  // LDR_DLL_LOADED_NOTIFICATION_DATA
+        ULONG flags;
+        const Name* fullName;
+        const Name* baseName;
+        void* base;
+        ULONG size;
+    };
+    static void CALLBACK Notified(ULONG reason, const Data* data, void* context) {
+        if (reason != 1 || !data || !data->fullName) return;  // 1: loaded
+        auto* self = static_cast<LoadRecorder*>(context);
+        std::wstring path(data->fullName->text, data->fullName->length / sizeof(wchar_t));
+        self->loads.push_back({path, pktest::ReadBytesFile(path)});
+        if (self->onLoad_) self->onLoad_(path);
+    }
+    std::function<void(const std::wstring&)> onLoad_;
+    void* cookie_ = nullptr;
+};
+
+bool EndsWithNoCase(const std::wstring& text, const std::wstring& tail) {
+    return text.size() >= tail.size() &&
+           CompareStringOrdinal(text.c_str() + text.size() - tail.size(), -1, tail.c_str(), -1,
+                                TRUE) == CSTR_EQUAL;
+}
+
+// A Menuglot.dll put into the install folder, that records being loaded, is
+// never loaded by any entry, run by the installer's host or in this
+// process: the entries still get their localized names, from the Menuglot
+// the action carries. In this process the module it loads is seen: its
+// bytes are the shipped Menuglot.dll's, it lies outside the install folder
+// and is gone afterwards, and nothing else it needs comes from elsewhere
+// than the system folder.
+TEST_F(shippedSetupAction, MenuglotComesFromTheActionNeverFromTheInstallFolder) {
+    const std::string shipped = pktest::ReadBytesFile(mgtest::MenuglotPath());
+    ASSERT_FALSE(shipped.empty());
+    wchar_t system[MAX_PATH];
+    ASSERT_TRUE(GetSystemDirectoryW(system, MAX_PATH));
+    const std::wstring mark = mgtest::Wide(install_) + L"Menuglot.dll.loaded";
+    for (bool byInstaller : {false, true}) {
+        SCOPED_TRACE(byInstaller ? "run by MsiDoAction" : "called through the thunk");
+        ASSERT_NO_FATAL_FAILURE(Reset());
+        Installed(false);
+        ASSERT_TRUE(CopyFileW(PK_PLANTED_MENUGLOT_W, mgtest::Wide(install_ + "Menuglot.dll").c_str(),
+                              FALSE));
+        Make(entries_);
+        MsiSetPropertyW(package_.Get(), L"INSTALLDIR", mgtest::Wide(install_).c_str());
+        MsiSetPropertyW(package_.Get(), L"ProgramMenuDir", mgtest::Wide(MenuDir()).c_str());
+        MsiSetPropertyW(package_.Get(), L"PowerkeepEntries", mgtest::Wide(kPairs).c_str());
+
+        LoadRecorder recorder;
+        ASSERT_TRUE(recorder.Active()) << "no DLL notifications here";
+        EXPECT_EQ(Run("TranslateEntries", byInstaller), static_cast<UINT>(ERROR_SUCCESS));
+        EXPECT_EQ(List(), translated_);
+        if (!byInstaller) {
+            std::vector<std::wstring> menuglots;
+            for (const LoadRecorder::Load& load : recorder.loads) {
+                if (EndsWithNoCase(load.path, L"\\Menuglot.dll")) {
+                    menuglots.push_back(load.path);
+                    EXPECT_TRUE(load.bytes == shipped) << "not the shipped Menuglot.dll's bytes";
+                    EXPECT_FALSE(pktest::FileExists(load.path)) << "left behind";
+                } else {
+                    EXPECT_EQ(_wcsnicmp(load.path.c_str(), system, wcslen(system)), 0)
+                        << mgtest::Narrow(load.path);
+                }
+            }
+            ASSERT_EQ(menuglots.size(), 1u);
+            EXPECT_NE(_wcsnicmp(menuglots[0].c_str(), mgtest::Wide(install_).c_str(),
+                                install_.size()),
+                      0)
+                << "loaded from the install folder";
+        }
+        // Removal, repair and rollback: none loads any Menuglot.
+        const char* others[] = {"UndoTranslateEntries", "PlanEntries", "RestoreEntries",
+                                "UndoRestoreEntries"};
+        for (const char* entry : others) {
+            Data(install_, MenuDir(), kPairs);
+            EXPECT_EQ(Run(entry, byInstaller), static_cast<UINT>(ERROR_SUCCESS)) << entry;
+        }
+        EXPECT_FALSE(pktest::FileExists(mark)) << "the planted Menuglot.dll was loaded";
+    }
+}
+
+// The catalogue Menuglot reads is the copy the action checked: a map and a
+// catalogue changed in the install folder once the check is done (when the
+// action loads Menuglot) change nothing; the other folder they name stays.
+TEST_F(shippedSetupAction, CatalogueChangedAfterTheCheckChangesNothing) {
+    const std::string otherName = appName_ + "-other";
+    const std::string other = programs_ + "\\" + otherName;
+    RemoveLater(other);
+    Installed(false);
+    Make(entries_);
+    pktest::MakeDirs(mgtest::Wide(other));
+    Make(entries_, other);
+    bool swapped = false;
+    LoadRecorder recorder([&](const std::wstring& path) {
+        if (swapped || !EndsWithNoCase(path, L"\\Menuglot.dll")) return;
+        swapped = true;
+        const std::string hostile = "AppName=" + otherName + "\r\n" +
+                                    Pair(0, "Powerkeep.lnk", "USB charging.lnk") +
+                                    Pair(1, "Uninstall Powerkeep.lnk", "Remove USB charging.lnk");
+        Catalogue("English", hostile, "PWKMSG.ini");
+        Catalogue("Other", hostile, "PWKMSG.ini");
+        Map("Default=Other\r\n");
+    });
+    ASSERT_TRUE(recorder.Active()) << "no DLL notifications here";
+
+    EXPECT_EQ(Run("TranslateEntries"), static_cast<UINT>(ERROR_SUCCESS));
+    EXPECT_TRUE(swapped) << "Menuglot was never loaded";
+    EXPECT_EQ(List(), translated_);
+    EXPECT_EQ(List(other), Fresh(entries_));
+}
+
+// Every entry works only in a folder below the all-users Programs folder:
+// given another one (a folder elsewhere, one that leaves the Programs
+// folder through "..", the user's own Programs folder) it renames nothing
+// there and says so.
+TEST_F(shippedSetupAction, OnlyTheAllUsersStartMenu) {
+    char userPrograms[MAX_PATH];
+    ASSERT_TRUE(SHGetSpecialFolderPathA(nullptr, userPrograms, CSIDL_PROGRAMS, TRUE));
+    const std::string beside = programs_ + "\\..\\" + appName_ + "-beside";
+    const std::string cases[] = {install_ + "Menu", beside,
+                                 std::string(userPrograms) + "\\" + appName_};
+    // Base and localized names, so that every entry would rename something.
+    const std::vector<std::string> names = {"Powerkeep.lnk", "Remove USB charging.lnk"};
+    for (const std::string& folder : cases) {
+        SCOPED_TRACE(folder);
+        RemoveLater(folder);
+        ASSERT_NO_FATAL_FAILURE(Reset());
+        Installed();
+        pktest::MakeDirs(mgtest::Wide(folder));
+        Make(names, folder);
+        MsiSetPropertyW(package_.Get(), L"INSTALLDIR", mgtest::Wide(install_).c_str());
+        MsiSetPropertyW(package_.Get(), L"ProgramMenuDir", mgtest::Wide(folder + "\\").c_str());
+        MsiSetPropertyW(package_.Get(), L"PowerkeepEntries", mgtest::Wide(kPairs).c_str());
+        for (const char* entry : kEntries) {
+            SCOPED_TRACE(entry);
+            g_log.clear();
+            Data(install_, folder + "\\", kPairs);
+            EXPECT_EQ(Run(entry), static_cast<UINT>(ERROR_SUCCESS));
+            EXPECT_EQ(List(folder), Fresh(names));
+            EXPECT_NE(g_log.find("Powerkeep: " + std::string(entry) + ": " + folder +
+                                 "\\ is not below the all-users Programs folder"),
+                      std::string::npos)
+                << g_log;
+        }
+        pktest::RemoveTree(mgtest::Wide(folder));
     }
 }
 
