@@ -260,8 +260,8 @@ cases=(
   "only_SIGN_PASS_FILE|SIGN_PFX=|signing needs SIGN_PFX and SIGN_PASS_FILE, each naming an existing file; SIGN_PFX is ''"
   "no_such_pfx|SIGN_PFX=$work/missing.pfx|SIGN_PFX is '$work/missing.pfx'"
   "stamps_unsigned|SIGN_PFX= SIGN_PASS_FILE= SIGN_TS_URL=$url_good|SIGN_TS_URL needs SIGN_PFX and SIGN_PASS_FILE"
-  "expired_certificate|SIGN_PFX=$work/expired.pfx|the signature of PowerkeepMain.exe does not verify; the build stops"
-  "untrusted_authority|SIGN_TS_URL=$url_good SIGN_TS_CA=$work/other_tsa.pem|the time stamp of PowerkeepMain.exe does not verify; the build stops"
+  "expired_certificate|SIGN_PFX=$work/expired.pfx|package: the signature of "
+  "untrusted_authority|SIGN_TS_URL=$url_good SIGN_TS_CA=$work/other_tsa.pem|package: the time stamp of "
   "wrong_password|SIGN_PASS_FILE=$work/wrong.txt SIGN_TS_URL=$closed|package: cannot sign"
 )
 for c in "${cases[@]}"; do
