@@ -187,7 +187,7 @@ tamper() {
       local ini; ini=$(ls "$2.cab" | grep -m1 PWKMSG)
       printf 'x' | dd of="$2.cab/$ini" bs=1 seek=100 conv=notrunc 2>/dev/null
       # The cabinet again, its files in their order.
-      (cd "$2.cab" && gcab -c -z ../"${2##*/}.cab.out" $(gcab -l ../"${2##*/}.cab.in")) \
+      (cd "$2.cab" && gcab -c -z ../"${2##*/}.cab.out" $(gcab -t ../"${2##*/}.cab.in")) \
         && msibuild "$msi" -a "$cab" "$2.cab.out" ;;
   esac
 }
