@@ -33,9 +33,11 @@ $(X64)/CMakeCache.txt:
 $(X86)/CMakeCache.txt:
 	cmake -S . -B $(X86) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-x86.cmake $(CMAKE_ARGS)
 
-# The x86 tree first: the x64 tree's test packages carry its binaries.
-build: $(X64)/CMakeCache.txt $(X86)/CMakeCache.txt
+# The x86 tree first: the x64 tree's test packages carry its binaries, and
+# configuring the x64 tree needs them.
+build: $(X86)/CMakeCache.txt
 	cmake --build $(X86) -j $(JOBS)
+	@$(MAKE) --no-print-directory $(X64)/CMakeCache.txt
 	cmake --build $(X64) -j $(JOBS)
 
 stage: build
