@@ -1,12 +1,15 @@
 # Top-level driver of the two build trees (x64: program, tools, tests and the
 # x64 Menuglot the tests run; x86: the shipped Menuglot) and of the staging in dist/.
 # make SIGN_PFX=<PKCS#12 file> SIGN_PASS_FILE=<file holding its password>
-# signs the shipped files and the package; SIGN_TS_URL='<url> [<url>...]'
-# adds an RFC 3161 time stamp to every signature (see scripts/package.sh).
+# also builds a signed release in RELEASE_DIR (release/<version>), a folder
+# no other target touches; SIGN_TS_URL='<url> [<url>...]' adds an RFC 3161
+# time stamp to every signature (see scripts/package.sh).
 BUILD   := build
 X64     := $(BUILD)/x64
 X86     := $(BUILD)/x86
 DIST    := dist
+VERSION := $(shell setup/make-msi.sh --version)
+RELEASE_DIR ?= release/$(VERSION)
 JOBS    ?= $(shell nproc)
 PREFIX  := $(X64)/wineprefix
 # 32-bit Wine and qemu-i386, unpacked into the x86 tree, and its own prefix.
@@ -30,9 +33,11 @@ $(X64)/CMakeCache.txt:
 $(X86)/CMakeCache.txt:
 	cmake -S . -B $(X86) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-x86.cmake $(CMAKE_ARGS)
 
-# The x86 tree first: the x64 tree's test packages carry its binaries.
-build: $(X64)/CMakeCache.txt $(X86)/CMakeCache.txt
+# The x86 tree first: the x64 tree's test packages carry its binaries, and
+# configuring the x64 tree needs them.
+build: $(X86)/CMakeCache.txt
 	cmake --build $(X86) -j $(JOBS)
+	@$(MAKE) --no-print-directory $(X64)/CMakeCache.txt
 	cmake --build $(X64) -j $(JOBS)
 
 stage: build
@@ -40,7 +45,8 @@ stage: build
 
 package: stage
 	@SIGN_PFX="$(SIGN_PFX)" SIGN_PASS_FILE="$(SIGN_PASS_FILE)" SIGN_TS_URL="$(SIGN_TS_URL)" \
-	  SIGN_TS_TRIES="$(SIGN_TS_TRIES)" SIGN_TS_WAIT="$(SIGN_TS_WAIT)" scripts/package.sh $(X86) $(DIST)
+	  SIGN_TS_TRIES="$(SIGN_TS_TRIES)" SIGN_TS_WAIT="$(SIGN_TS_WAIT)" SIGN_TS_CA="$(SIGN_TS_CA)" \
+	  scripts/package.sh $(X64) $(X86) $(DIST) "$(RELEASE_DIR)"
 
 runtime32:
 	@scripts/x86-runtime.sh $(RUNTIME32)
@@ -68,10 +74,14 @@ bench: all
 reproducible: all
 	scripts/reproducible.sh $(DIST)
 
-# A signed, time-stamped package (RELEASE=<file>) against this commit's
-# unsigned build: its signatures must cover exactly what this build made.
+# A signed, time-stamped release (RELEASE=<folder or package>, by default
+# RELEASE_DIR) checked as a verifier does, against the issuer's certificate
+# CA=<pem> and the time-stamp authority's TSA_CA=<pem>, and against this
+# commit's build.
+RELEASE ?= $(RELEASE_DIR)
 check-release: all
-	scripts/check-release.sh "$(RELEASE)" $(X86) $(DIST)
+	scripts/check-release.sh "$(RELEASE)" "$(CA)" "$(TSA_CA)" $(X64) $(X86)
 
+# Releases are left alone.
 clean:
 	rm -rf $(BUILD) $(DIST)

@@ -1,58 +1,103 @@
 #!/usr/bin/env bash
-# check-release.sh RELEASE.msi X86_TREE DIST: checks a signed (and
-# time-stamped) package against this tree's unsigned build of the same
-# commit. Time stamps make every signed build unique, but what each
-# signature covers, its message digest, repeats: the program, Menuglot and
-# the custom action inside the package must carry the digests of DIST's
-# PowerkeepMain.exe and Menuglot.dll and of X86_TREE's custom action, and
-# the package the digest of the package setup/make-msi.sh builds from those
-# three signed files. Signatures themselves are checked by
-# `osslsigncode verify`, not here. Exit code 1 when anything differs.
+# check-release.sh RELEASE CA TSA_CA X64_TREE X86_TREE: checks a signed,
+# time-stamped release as a verifier does, and against this commit's build.
+# RELEASE is a release folder (the package and the signed binaries beside
+# it, as `make SIGN_PFX=...` writes it) or a package alone, wherever it
+# lies; CA the certificate (PEM) its signatures must chain to, TSA_CA that of
+# the time-stamp authority. The package, every shipped binary inside it and
+# every one beside it must
+# - carry a signature that verifies (osslsigncode's exit status: its chain
+#   ends at CA, and it covers the file as it is) with a time stamp that
+#   verifies against TSA_CA;
+# - have the digest, computed from the release's file, of this build: for a
+#   binary that of the unsigned one in X64_TREE or X86_TREE, for the package
+#   that of the package setup/make-msi.sh of this commit (git HEAD) builds
+#   from the signed binaries inside it.
+# Time stamps make every signed build unique, but these digests repeat.
+# Exit code 1 when anything differs, 2 on wrong use.
 set -euo pipefail
-release=$(realpath "${1:?usage: check-release.sh RELEASE.msi X86_TREE DIST}"); x86=${2:?}; dist=${3:?}
+usage="usage: check-release.sh RELEASE CA TSA_CA X64_TREE X86_TREE"
+[ $# = 5 ] || { echo "$usage" >&2; exit 2; }
+release=$1; ca=$2; tsa_ca=$3
+for f in "$release" "$ca" "$tsa_ca"; do
+  [ -e "$f" ] || { echo "check-release: '$f' does not exist ($usage; make check-release RELEASE=... CA=... TSA_CA=...)" >&2; exit 2; }
+done
 src=$(cd "$(dirname "$0")/.." && pwd)
+source "$src/scripts/shipped.sh"
+declare -A tree=([x64]=$4 [x86]=$5)
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 
-# The digest a file's signature covers; empty when it carries none.
-signed_digest() {
-  osslsigncode verify -in "$1" 2>/dev/null \
-    | sed -n 's/^Current \(message digest\|DigitalSignature\) *: *\([0-9A-F]*\).*/\2/p' | head -n 1 || true
+if [ -d "$release" ]; then
+  dir=$(realpath "$release")
+  mapfile -t found < <(find "$dir" -maxdepth 1 -name 'Powerkeep-*.msi')
+  [ ${#found[@]} = 1 ] || { echo "check-release: $release holds ${#found[@]} packages, not one" >&2; exit 2; }
+  msi=${found[0]}
+else
+  dir=; msi=$(realpath "$release")
+fi
+commit=$(git -C "$src" rev-parse HEAD 2>/dev/null) \
+  || { echo "check-release: $src is not a git checkout: check out the release's commit" >&2; exit 2; }
+git -C "$src" diff --quiet HEAD 2>/dev/null \
+  || echo "check-release: note: the checkout differs from $commit; this build's binaries come from it as it is"
+
+failed=0
+differs() { echo "DIFFERS  $*"; failed=1; }
+# verified LABEL FILE: the signature verifies against CA, its time stamp
+# against TSA_CA (osslsigncode falls back to the current time, and still
+# succeeds, when the time stamp does not verify).
+verified() {
+  local out
+  if ! out=$(osslsigncode verify -CAfile "$ca" -TSA-CAfile "$tsa_ca" -in "$2" 2>&1); then
+    differs "$1: the signature does not verify:" \
+      "$(grep -m2 -i 'MISMATCH\|failed\|error\|no signature' <<<"$out" | tr -s ' \t\n' ' ')"
+    return 1
+  fi
+  grep -q 'Timestamp Server Signature verification: ok' <<<"$out" \
+    || { differs "$1: no time stamp that verifies against $tsa_ca"; return 1; }
 }
-# The digest a signature of the file would cover (EXTRA: -add-msi-dse).
+# The digest a signature of the file covers, computed from its content
+# (EXTRA: -add-msi-dse); empty when it cannot be computed.
 digest_of() {
   rm -f "$work/data.der"
   osslsigncode extract-data -h sha256 ${2:-} -in "$1" -out "$work/data.der" >/dev/null 2>&1 || return 0
   openssl asn1parse -inform DER -in "$work/data.der" | sed -n 's/.*OCTET STRING *\[HEX DUMP\]://p' | tail -n 1
 }
+# check LABEL FILE BUILT [EXTRA]: FILE verifies and has BUILT's digest.
+check() {
+  [ -f "$2" ] || { differs "$1: not in the release"; return; }
+  verified "$1" "$2" || return 0
+  local have want
+  have=$(digest_of "$2" ${4:-}); want=$(digest_of "$3" ${4:-})
+  if [ -z "$have" ] || [ "$have" != "$want" ]; then
+    differs "$1: digest ${have:-(none)}, this build's ${want:-(none)}"
+  else
+    echo "$have  $1"
+  fi
+}
 
-failed=0
+# The binaries inside the package: installed files and Binary rows.
 mkdir "$work/inside" "$work/bin"
-msiextract -C "$work/inside" "$release" >/dev/null
-(cd "$work/bin" && msiinfo extract "$release" Binary.SetupAction > PowerkeepSetupAction.dll)
-for f in PowerkeepMain.exe Menuglot.dll; do
-  found=$(find "$work/inside" -name "$f")
-  [ -n "$found" ] && cp "$found" "$work/bin/"
-done
-for f in PowerkeepMain.exe Menuglot.dll PowerkeepSetupAction.dll; do
-  built=$dist/$f; [ $f = PowerkeepSetupAction.dll ] && built=$x86/bin/$f
-  [ -f "$work/bin/$f" ] || { echo "DIFFERS  $f: not in the package"; failed=1; continue; }
-  have=$(signed_digest "$work/bin/$f"); want=$(digest_of "$built")
-  if [ -z "$have" ]; then
-    echo "DIFFERS  $f: the package's copy carries no signature"; failed=1
-  elif [ "$have" != "$want" ]; then
-    echo "DIFFERS  $f: signed digest $have, this build's $want"; failed=1
+msiextract -C "$work/inside" "$msi" >/dev/null || differs "${msi##*/}: its files cannot be extracted"
+while read -r f t place; do
+  if [ "$place" = File ]; then
+    found=$(find "$work/inside" -name "$f" | head -n 1)
+    [ -n "$found" ] && cp "$found" "$work/bin/"
   else
-    echo "$have  $f"
+    msiinfo extract "$msi" "$place" > "$work/bin/$f" 2>/dev/null || rm -f "$work/bin/$f"
   fi
-done
-if [ $failed = 0 ]; then
-  "$src/setup/make-msi.sh" "$work/rebuilt.msi" "$work/bin" >/dev/null
-  have=$(signed_digest "$release"); want=$(digest_of "$work/rebuilt.msi" -add-msi-dse)
-  if [ -n "$have" ] && [ "$have" = "$want" ]; then
-    echo "$have  ${release##*/}"
-  else
-    echo "DIFFERS  ${release##*/}: signed digest ${have:-(none)}, rebuilt from its files $want"; failed=1
-  fi
+  check "$f (in the package)" "$work/bin/$f" "${tree[$t]}/bin/$f"
+  [ -z "$dir" ] || [ "$place" != File ] || check "$f" "$dir/$f" "${tree[$t]}/bin/$f"
+done < <(shipped)
+
+# The package, rebuilt from this commit's packaging sources and the signed
+# binaries it holds.
+mkdir "$work/commit"
+git -C "$src" archive HEAD | tar -x -C "$work/commit"
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$src" log -1 --format=%ct)}
+if "$work/commit/setup/make-msi.sh" "$work/rebuilt.msi" "$work/bin" >/dev/null 2>"$work/make-msi.err"; then
+  check "${msi##*/}" "$msi" "$work/rebuilt.msi" -add-msi-dse
+else
+  differs "${msi##*/}: cannot be rebuilt from what it holds: $(tail -n 1 "$work/make-msi.err")"
 fi
-echo "check-release: $([ $failed = 0 ] && echo "the package's signatures cover this build" || echo "NOT this build")"
+echo "check-release: $([ $failed = 0 ] && echo "the release verifies and is this build ($commit)" || echo "NOT this build, or not intact")"
 exit $failed

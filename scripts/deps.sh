@@ -24,6 +24,8 @@ have python3                        || need+=(python3)
 have wixl                           || need+=(wixl wixl-data)
 have msibuild                       || need+=(msitools)
 have osslsigncode                   || need+=(osslsigncode)
+# The signing test changes a catalogue inside a signed package's cabinet.
+have gcab                           || need+=(gcab)
 have openssl                        || need+=(openssl)
 # wixl stamps the package with the clock; a fixed clock keeps builds identical.
 have faketime                       || need+=(faketime)

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # make-msi.sh OUT.msi BINDIR [VERSION]  |  make-msi.sh --version
-# Builds the package from setup/Powerkeep.wxs with wixl: PowerkeepMain.exe,
-# Menuglot.dll and PowerkeepSetupAction.dll from BINDIR, the catalogues from
+# Builds the package from setup/Powerkeep.wxs with wixl: the shipped
+# binaries (setup/shipped-binaries.txt) from BINDIR, the catalogues from
 # lang/. VERSION (a.b.c.d) defaults to the one in dialog/Version.h. Codes and
 # names are derived from the version and the inputs, so two builds of the same
-# inputs give the same file. For the tests' variants of the package, PK_WXS
+# inputs give the same file, and builds of other inputs other product codes. For the tests' variants of the package, PK_WXS
 # names another source in place of setup/Powerkeep.wxs, and PK_EXTRA_BIN
 # one more file it takes from BinDir.
 set -euo pipefail
@@ -27,10 +27,15 @@ guid_of() {
     | tr 'a-f' 'A-F'
 }
 
-inputs=("$bindir/PowerkeepMain.exe" "$bindir/Menuglot.dll" "$bindir/PowerkeepSetupAction.dll")
+source "$src/scripts/shipped.sh"
+inputs=()
+while read -r f _; do inputs+=("$bindir/$f"); done < <(shipped)
 for f in "${inputs[@]}"; do [ -f "$f" ] || { echo "make-msi: missing $f" >&2; exit 1; }; done
-product_code=$(guid_of "Powerkeep product $version")
-package_code=$(guid_of "Powerkeep package $version $(cat "${inputs[@]}" "$wxs" "$src"/lang/*.ini "$src"/lang/*/*.ini | sha1sum)")
+# Another build of the same version (another commit, or the signed build of
+# this one) is another product, which the Upgrade row below replaces.
+inputs_sum=$(cat "${inputs[@]}" "$wxs" "$src"/lang/*.ini "$src"/lang/*/*.ini | sha1sum)
+product_code=$(guid_of "Powerkeep product $version $inputs_sum")
+package_code=$(guid_of "Powerkeep package $version $inputs_sum")
 
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 
@@ -103,7 +108,8 @@ msibuild "$work/out.msi" -q "UPDATE \`CustomAction\` SET \`Type\` = 3393 WHERE \
 # The upgrade row takes in this version itself (maximum inclusive, 0x200,
 # besides wixl's migrate features, 1):
 # the installer compares three fields, so a package that differs only in
-# the fourth replaces the installed one instead of going beside it.
+# the fourth, or another build of this version, replaces the installed one
+# instead of going beside it.
 upgrade_code=$(msiinfo export "$work/out.msi" Property | tr -d '\r' | awk -F'\t' '$1 == "UpgradeCode" {print $2}')
 msibuild "$work/out.msi" -q "DELETE FROM \`Upgrade\` WHERE \`ActionProperty\` = 'WIX_UPGRADE_DETECTED'"
 msibuild "$work/out.msi" -q "INSERT INTO \`Upgrade\` (\`UpgradeCode\`, \`VersionMax\`, \`Attributes\`, \`ActionProperty\`) VALUES ('$upgrade_code', '$version', 513, 'WIX_UPGRADE_DETECTED')"

@@ -2,8 +2,8 @@
 # check-staged.sh CHECK...: the files a suite reads from dist/ or from the
 # other build tree are those of the current build, so that no test runs
 # against what an earlier `make` left behind. Each CHECK is one of
-#   same STAGED BUILT     STAGED is BUILT as staged: the same bytes, or a
-#                         signed copy made after it (make SIGN_PFX=...)
+#   same STAGED BUILT     STAGED is BUILT as staged: the same bytes (a
+#                         signed build writes its release elsewhere)
 #   after OUT IN...       OUT was made after each IN (the package)
 #   lang STAGED_DIR       every file of lang/ lies in STAGED_DIR unchanged
 #   built TREE TARGET...  the build tree TREE has nothing left to build
@@ -14,15 +14,11 @@ src=$(cd "$(dirname "$0")/../.." && pwd)
 stale=0
 fail() { echo "STALE: $*"; stale=1; }
 
-signed() { osslsigncode extract-signature -in "$1" -out /dev/null >/dev/null 2>&1; }
-
 same() {
   local staged=$1 built=$2
   if [ ! -f "$built" ]; then fail "$built does not exist"
   elif [ ! -f "$staged" ]; then fail "$staged does not exist"
-  elif cmp -s "$staged" "$built"; then :
-  elif [ "$staged" -nt "$built" ] && signed "$staged"; then :
-  else fail "$staged is not the current $built"
+  elif ! cmp -s "$staged" "$built"; then fail "$staged is not the current $built"
   fi
 }
 

@@ -91,6 +91,11 @@ const Package& BuildPackage() {
     return pkg;
 }
 
+const Package& OtherBuildPackage() {
+    static const Package pkg{PK_TEST_OTHER_BUILD_MSI_W, PK_VERSION_W};
+    return pkg;
+}
+
 const Package& NeverEndingPackage() {
     static const Package pkg{PK_NEVER_ENDING_MSI_W, PK_VERSION_W};
     return pkg;

@@ -17,6 +17,7 @@ struct Package {
 const Package& TestPackage();     // the shipped package
 const Package& UpgradePackage();  // the same with a higher version
 const Package& BuildPackage();    // the same, differing only in the fourth field
+const Package& OtherBuildPackage();  // the same version, built from another program
 // The shipped package with one more deferred action, a program that never
 // ends (a 32-bit ping), after the entries are created.
 const Package& NeverEndingPackage();

@@ -142,17 +142,26 @@ TEST_F(setupTransaction, FailedRepairLeavesTheProduct) {
     ExpectSame(before, Snapshot());
 }
 
-// A package that differs from the installed one only in the fourth field
-// replaces it in place, in both directions: the installer compares three
-// fields, so it is never installed beside it.
-TEST_F(setupTransaction, FourthVersionFieldReplacesInPlace) {
+// A package that differs from the installed one only in the fourth field,
+// and another build of the installed version (another program: another
+// commit, or the signed build of this one), replace it in place, in every
+// order: each is another product, and the installer compares three fields,
+// so none is ever installed beside it.
+TEST_F(setupTransaction, OtherBuildsOfTheVersionReplaceInPlace) {
     ASSERT_EQ(Install(TestPackage()).exitCode, kSuccess);
     std::vector<std::wstring> first = InstalledProducts();
-    for (const Package* pkg : {&BuildPackage(), &TestPackage()}) {
-        SCOPED_TRACE(testing::PrintToString(pkg->version));
+    const std::wstring program = DefaultInstallDir() + L"PowerkeepMain.exe";
+    const std::string firstProgram = pktest::ReadBytesFile(program);
+    std::vector<std::wstring> last = first;
+    for (const Package* pkg : {&BuildPackage(), &OtherBuildPackage(), &TestPackage()}) {
+        SCOPED_TRACE(testing::PrintToString(pkg->path));
         MsiRun run = Install(*pkg);
         ASSERT_EQ(run.exitCode, kSuccess) << run.log;
-        EXPECT_EQ(InstalledProducts().size(), 1u);
+        std::vector<std::wstring> products = InstalledProducts();
+        EXPECT_EQ(products.size(), 1u);
+        EXPECT_NE(products, last) << "another product";
+        last = products;
+        EXPECT_EQ(pktest::ReadBytesFile(program) == firstProgram, pkg != &OtherBuildPackage());
         EXPECT_EQ(ProductValue(L"Version"), pkg->version);
         std::vector<ArpEntry> arp = ArpEntries();
         ASSERT_EQ(arp.size(), 1u);

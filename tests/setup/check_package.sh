@@ -152,7 +152,10 @@ installed=$(find "$work/files" -iname PowerkeepMain.exe | head -n1)
 [ -n "$installed" ] && [ "$(pe_format "$installed")" = pei-x86-64 ] || fail "PowerkeepMain.exe inside is not pei-x86-64"
 
 # Shipped package and x64 twin: the same tables, aside from the sizes and
-# hashes of the installed files.
+# hashes of the installed files and the product code, which each build of
+# other inputs has of its own.
+product_code() { export_table "$1" Property | awk -F'\t' '$1 == "ProductCode" {print $2}'; }
+[ "$(product_code "$msi")" != "$(product_code "$test_msi")" ] || fail "the x64 twin has the same product code"
 blank() {  # blank() TABLE FIRST LAST: columns FIRST..LAST emptied in the rows
   export_table "$2" "$1" | awk -F'\t' -v OFS='\t' -v f="$3" -v l="$4" 'NR > 3 {for (i = f; i <= l; i++) $i = ""} 1'
 }
@@ -161,6 +164,8 @@ for t in $tables; do
     _SummaryInformation) continue ;;
     File) a=$(blank File "$msi" 4 4); b=$(blank File "$test_msi" 4 4) ;;
     MsiFileHash) a=$(blank MsiFileHash "$msi" 3 6); b=$(blank MsiFileHash "$test_msi" 3 6) ;;
+    Property) a=$(export_table "$msi" Property | grep -v '^ProductCode'$'\t')
+              b=$(export_table "$test_msi" Property | grep -v '^ProductCode'$'\t') ;;
     *) a=$(export_table "$msi" "$t"); b=$(export_table "$test_msi" "$t") ;;
   esac
   [ "$a" = "$b" ] || fail "table $t differs from the x64 twin: $(diff <(echo "$b") <(echo "$a") | head -5)"

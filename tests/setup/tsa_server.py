@@ -1,24 +1,27 @@
 #!/usr/bin/env python3
-"""tsa_server.py CONFIG PORT_FILE LOG_FILE [FAIL_FIRST] [LIFETIME]
+"""tsa_server.py CONFIG LOG_FILE [FAIL_FIRST] [LIFETIME]
 
 An RFC 3161 time-stamp authority on 127.0.0.1 for the signing test: each
 POSTed request goes to `openssl ts -reply -config CONFIG`, and the reply goes
-back as application/timestamp-reply. The port is picked by the system and
-written to PORT_FILE once the server listens; each request adds one line
-to LOG_FILE. The first FAIL_FIRST requests get HTTP 503, as a busy public
+back as application/timestamp-reply. Once it listens it prints one line,
+"PORT CLOSED_PORT": its port, picked by the system, and a port it holds
+bound without listening, which refuses every connection and which no other
+program can take while the server runs. Each request adds one line to
+LOG_FILE. The first FAIL_FIRST requests get HTTP 503, as a busy public
 authority answers now and then. The server stops by itself after LIFETIME
 seconds (120 by default).
 """
 import http.server
 import os
+import socket
 import subprocess
 import sys
 import tempfile
 import threading
 
-config, port_file, log_file = sys.argv[1:4]
-fail_first = int(sys.argv[4]) if len(sys.argv) > 4 else 0
-lifetime = float(sys.argv[5]) if len(sys.argv) > 5 else 120.0
+config, log_file = sys.argv[1:3]
+fail_first = int(sys.argv[3]) if len(sys.argv) > 3 else 0
+lifetime = float(sys.argv[4]) if len(sys.argv) > 4 else 120.0
 served = 0
 
 
@@ -62,8 +65,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 
 server = http.server.HTTPServer(("127.0.0.1", 0), Handler)
+closed = socket.socket()
+closed.bind(("127.0.0.1", 0))
 threading.Timer(lifetime, server.shutdown).start()
-with open(port_file + ".tmp", "w") as f:
-    f.write(str(server.server_address[1]))
-os.rename(port_file + ".tmp", port_file)
+print(server.server_address[1], closed.getsockname()[1], flush=True)
 server.serve_forever()
