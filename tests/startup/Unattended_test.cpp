@@ -233,10 +233,10 @@ TEST_P(unattendedRun, EndsAtOnceTellingTheOutcome) {
         for (const std::wstring& w : desktop_.WindowsOf(prog.Pid())) windows.insert(w);
         Sleep(20);
     }
-    std::string seen;
+    std::string seen = windows.empty() ? " none" : "";
     for (const std::wstring& w : windows) seen += " " + Narrow(w);
     if (prog.Running()) {
-        FAIL() << "HANG: \"" << Narrow(r.tail) << "\" still runs after " << kBoundMs / 1000
+        FAIL() << "HANG: " << Narrow(r.tail) << " still runs after " << kBoundMs / 1000
                << " s, with windows:" << seen << "; ending it";
     }
     EXPECT_EQ(prog.WaitExit(0), r.code);
