@@ -33,13 +33,10 @@ Outcome ProbeDriver(LPCWSTR tail, bool* twoChoice) {
     CNVD07C1 driver;
     if (!driver.Load()) return TellOutcome(Outcome::kDriverUnusable);
     DWORD version = 0;
-    if (driver.m_pfnGetVersionInfo(&version) != 0) {
+    DWORD status = driver.m_pfnGetVersionInfo(&version);
+    if (status != 0 || version < kMinDriverVersion) {
         driver.Free();
-        return TellOutcome(Outcome::kDriverUnusable);
-    }
-    if (version < kMinDriverVersion) {
-        driver.Free();
-        return TellOutcome(Outcome::kDriverTooOld);
+        return TellOutcome(status != 0 ? Outcome::kDriverUnusable : Outcome::kDriverTooOld);
     }
     DWORD info = 0;
     if (driver.m_pfnGetPowerkeepInfo(&info) != 0) {
