@@ -272,4 +272,22 @@ TEST_P(unattendedRun, EndsAtOnceTellingTheOutcome) {
 INSTANTIATE_TEST_SUITE_P(Table, unattendedRun, testing::ValuesIn(Rows()),
                          [](const testing::TestParamInfo<Row>& info) { return info.param.name; });
 
+// Event Viewer formats an event of ID 1 through the program's message table,
+// the registered EventMessageFile: it shows the first string, the text.
+TEST(unattendedEventMessage, ShowsTheText) {
+    HMODULE program = LoadLibraryExW((pktest::ExeDir() + L"PowerkeepMain.exe").c_str(), nullptr,
+                                     LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_TRUE(program) << "PowerkeepMain.exe is not built";
+    DWORD_PTR strings[] = {reinterpret_cast<DWORD_PTR>(L"Die \u00c4nderung\r\nzwei Zeilen"),
+                           reinterpret_cast<DWORD_PTR>(L"STR_MSG_ERR_POWERKEEP")};
+    wchar_t shown[256] = L"";
+    DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_ARGUMENT_ARRAY, program, 1, 0, shown,
+                             ARRAYSIZE(shown), reinterpret_cast<va_list*>(strings));
+    FreeLibrary(program);
+    ASSERT_GT(n, 0u) << "no message 1, error " << GetLastError();
+    std::wstring text(shown, n);
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r')) text.pop_back();
+    EXPECT_EQ(text, reinterpret_cast<const wchar_t*>(strings[0]));
+}
+
 }  // namespace
