@@ -1,6 +1,6 @@
 #include "RightsCheck.h"
 
-#include "CatalogueMessage.h"
+#include "RunOutcome.h"
 #include "StartupHooks.h"
 
 namespace {
@@ -53,6 +53,6 @@ DWORD PlatformMajorVersion() {
 
 bool CheckAdminRights() {
     if (TryEnableSecurityPrivilege()) return true;
-    ShowCatalogueMessage(nullptr, L"STR_MSG_NEED_ADMIN");
+    TellOutcome(Outcome::kRightsMissing);
     return false;
 }

@@ -5,5 +5,6 @@
 DWORD PlatformMajorVersion();
 
 // Whether the process may enable the security privilege, i.e. runs with
-// administrative rights. On failure it shows the "rights missing" message.
+// administrative rights. On failure it tells the "rights missing" message
+// (RunOutcome.h).
 bool CheckAdminRights();

@@ -5,13 +5,14 @@
 #include <new>
 
 #include "CNVD07C1.h"
-#include "CatalogueMessage.h"
 #include "CcCheckDualExec.h"
 #include "ChargeMode.h"
 #include "FindCatalogue.h"
 #include "MainDlg.h"
 #include "RightsCheck.h"
+#include "RunOutcome.h"
 #include "TextMgr.h"
+#include "Unattended.h"
 #include "resource.h"
 
 const wchar_t kInstanceMutexName[] = L"NVPK5E2A07D1C94B36F08A1D7E4C29B5F063";
@@ -22,48 +23,60 @@ namespace {
 // plain, case-sensitive substring.
 bool HasSwitch(LPCWSTR tail, LPCWSTR sw) { return std::wcsstr(tail, sw) != nullptr; }
 
+bool HasAction(LPCWSTR tail) {
+    return HasSwitch(tail, L"/d") || HasSwitch(tail, L"/e") || HasSwitch(tail, L"/b");
+}
+
 // Loads the driver library once to check it is usable and to learn whether
-// the platform tells power sources apart. Shows the message on failure.
-bool ProbeDriver(LPCWSTR tail, bool* twoChoice) {
+// the platform tells power sources apart. Tells the failure.
+Outcome ProbeDriver(LPCWSTR tail, bool* twoChoice) {
     CNVD07C1 driver;
-    if (!driver.Load()) {
-        ShowCatalogueMessage(nullptr, L"STR_MSG_ERR_POWERKEEP");
-        return false;
-    }
+    if (!driver.Load()) return TellOutcome(Outcome::kDriverUnusable);
     DWORD version = 0;
-    if (driver.m_pfnGetVersionInfo(&version) != 0 || version < kMinDriverVersion) {
+    DWORD status = driver.m_pfnGetVersionInfo(&version);
+    if (status != 0 || version < kMinDriverVersion) {
         driver.Free();
-        ShowCatalogueMessage(nullptr, L"STR_MSG_ERR_POWERKEEP");
-        return false;
+        return TellOutcome(status != 0 ? Outcome::kDriverUnusable : Outcome::kDriverTooOld);
     }
     DWORD info = 0;
     if (driver.m_pfnGetPowerkeepInfo(&info) != 0) {
         driver.Free();
-        ShowCatalogueMessage(nullptr, L"STR_MSG_NOT_SUPPORT_POWERKEEP");
-        return false;
+        return TellOutcome(Outcome::kNotSupported);
     }
     *twoChoice = (info & kInfoTellsPowerSources) ? HasSwitch(tail, L"/w") : true;
-    return true;
+    return Outcome::kDone;
 }
 
-void Dispatch(HINSTANCE instance, LPCWSTR tail, bool twoChoice) {
+// The silent action or the dialog. An attended run tells nothing here, as
+// it never has; an unattended one tells why the setting is not in force.
+Outcome Dispatch(HINSTANCE instance, LPCWSTR tail, bool twoChoice) {
+    int mode = kChargeOff;
     if (HasSwitch(tail, L"/d")) {
-        SetChargeMode(kChargeOff);
+        mode = kChargeOff;
     } else if (HasSwitch(tail, L"/e")) {
-        SetChargeMode(kChargeOnMains);
+        mode = kChargeOnMains;
     } else if (HasSwitch(tail, L"/b")) {
-        if (!twoChoice) SetChargeMode(kChargeOnMainsBattery);
+        if (twoChoice) return TellOutcome(Outcome::kNoBatteryChoice);
+        mode = kChargeOnMainsBattery;
     } else if (twoChoice) {
         DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_MAINDLG_TWO), nullptr, TwoChoiceDlgProc, 0);
+        return Outcome::kDone;
     } else {
         DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_MAINDLG_THREE), nullptr, ThreeChoiceDlgProc, 0);
+        return Outcome::kDone;
     }
+    return SetChargeMode(mode) ? Outcome::kDone : TellOutcome(Outcome::kChangeRefused);
 }
 
 // The run's text manager, published in g_pTextMgr until the run ends.
+// Without a catalogue the path stays empty and every text is empty.
 class RunTexts {
 public:
-    explicit RunTexts(LPCWSTR catalog) { g_pTextMgr = new (std::nothrow) CTextMgr(catalog, L"MAIN"); }
+    RunTexts() {
+        WCHAR catalog[MAX_PATH] = L"";
+        FindCatalogueFile(L"PWKMSG.ini", catalog);
+        g_pTextMgr = new (std::nothrow) CTextMgr(catalog, L"MAIN");
+    }
     ~RunTexts() {
         delete g_pTextMgr;
         g_pTextMgr = nullptr;
@@ -73,9 +86,18 @@ public:
     bool IsReady() const { return g_pTextMgr && g_pTextMgr->IsReady(); }
 };
 
+// Ends an unattended run that stops before the run's texts exist, telling
+// why with texts of its own.
+int EndEarly(Outcome outcome) {
+    RunTexts texts;
+    if (!texts.IsReady()) return ExitCodeOf(Outcome::kNoMemory);
+    return ExitCodeOf(TellOutcome(outcome));
+}
+
 }  // namespace
 
 int RunPowerkeep(HINSTANCE instance, LPCWSTR tail) {
+    g_unattendedRun = IsUnattendedRun();
     bool twoChoice = false;
     if (HasSwitch(tail, L"/v")) {
         g_nPreviewMode = 1;
@@ -85,26 +107,27 @@ int RunPowerkeep(HINSTANCE instance, LPCWSTR tail) {
         g_nPreviewMode = 1;
         twoChoice = false;
     }
+    // Nobody could ever answer the dialog: no retry can help either.
+    if (g_unattendedRun && !HasAction(tail)) return EndEarly(Outcome::kNeedsUser);
 
     // Closed by the run-time library's exit processing, after this returns.
     static CcCheckDualExec guard;
-    if (!guard.Check(kInstanceMutexName)) return 0;  // another instance runs
+    if (!guard.Check(kInstanceMutexName)) {  // another instance runs
+        return g_unattendedRun ? EndEarly(Outcome::kAlreadyRunning) : 0;
+    }
 
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     // A failed query gives 0, so the rights check runs.
     const bool newPlatform = PlatformMajorVersion() >= 6;
 
-    // Without a catalogue the path stays empty and every text is empty.
-    WCHAR catalog[MAX_PATH] = L"";
-    FindCatalogueFile(L"PWKMSG.ini", catalog);
-    RunTexts texts(catalog);
-    if (!texts.IsReady()) return 0;  // no memory for the texts: no message possible
+    RunTexts texts;
+    if (!texts.IsReady()) return ExitCodeOf(Outcome::kNoMemory);  // no message possible
 
     if (!g_nPreviewMode) {
-        if (!newPlatform && !CheckAdminRights()) return 0;  // rights missing, message shown
-        if (!ProbeDriver(tail, &twoChoice)) return 0;       // driver unusable, message shown
+        if (!newPlatform && !CheckAdminRights()) return ExitCodeOf(Outcome::kRightsMissing);
+        Outcome probed = ProbeDriver(tail, &twoChoice);
+        if (probed != Outcome::kDone) return ExitCodeOf(probed);
     }
-    Dispatch(instance, tail, twoChoice);
-    return 0;
+    return ExitCodeOf(Dispatch(instance, tail, twoChoice));
 }

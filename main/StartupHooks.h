@@ -1,6 +1,6 @@
 // The few platform calls of the start-up that tests replace, to produce what
 // a real system gives only rarely: access denied on the mutex, an old
-// platform version, a token that lacks the privilege.
+// platform version, a token that lacks the privilege, a run in session 0.
 #pragma once
 #include <windows.h>
 
@@ -10,6 +10,7 @@ struct StartupHooks {
     BOOL(WINAPI* getVersionEx)(LPOSVERSIONINFOW);
     BOOL(WINAPI* adjustTokenPrivileges)(HANDLE, BOOL, PTOKEN_PRIVILEGES, DWORD, PTOKEN_PRIVILEGES,
                                         PDWORD);
+    BOOL(WINAPI* processIdToSessionId)(DWORD, DWORD*);
 };
 
 // The real platform calls unless a test changed them.

@@ -24,6 +24,8 @@ MAIN_KEYS = [
     "IDCANCEL", "IDM_ABOUT", "STR_MSG_VERSION", "STR_MSG_TITLE",
     "STR_MSG_FINISH_CHANGESETTING", "STR_MSG_ERR_POWERKEEP",
     "STR_MSG_NEED_ADMIN", "STR_MSG_NOT_SUPPORT_POWERKEEP",
+    # Told only as events, in runs that nobody sees (deployment tools).
+    "STR_MSG_ALREADY_RUNNING", "STR_MSG_NEED_USER", "STR_MSG_NO_BATTERY_CHOICE",
 ]
 
 APP_NAME = "Powerkeep"
@@ -85,6 +87,12 @@ CATALOGUES["English"] = {
         "STR_MSG_NEED_ADMIN": "Administrator rights are required to change the USB charging setting.\n"
                               "Log on with an administrator account and try again.",
         "STR_MSG_NOT_SUPPORT_POWERKEEP": "This computer does not support USB charging.",
+        "STR_MSG_ALREADY_RUNNING": "Powerkeep is already running, so nothing was changed. Try again "
+                                   "later.",
+        "STR_MSG_NEED_USER": "The USB charging settings dialog needs a signed-in user. To change the "
+                             "setting without it, start the program with /d, /e or /b.",
+        "STR_MSG_NO_BATTERY_CHOICE": "This computer does not offer USB charging on battery power, so "
+                                     "the setting was not changed.",
     },
     "local": ["USB Charging Settings.lnk", "Uninstall Powerkeep.lnk"],
 }
@@ -118,6 +126,13 @@ CATALOGUES["German"] = {
         "STR_MSG_NEED_ADMIN": "Zum Ändern der USB-Ladeeinstellung sind Administratorrechte erforderlich.\n"
                               "Melden Sie sich mit einem Administratorkonto an, und versuchen Sie es erneut.",
         "STR_MSG_NOT_SUPPORT_POWERKEEP": "Dieser Computer unterstützt die USB-Ladefunktion nicht.",
+        "STR_MSG_ALREADY_RUNNING": "Powerkeep wird bereits ausgeführt. Es wurde nichts geändert. "
+                                   "Versuchen Sie es später erneut.",
+        "STR_MSG_NEED_USER": "Der Dialog der USB-Ladeeinstellungen benötigt einen angemeldeten "
+                             "Benutzer. Um die Einstellung ohne ihn zu ändern, starten Sie das "
+                             "Programm mit /d, /e oder /b.",
+        "STR_MSG_NO_BATTERY_CHOICE": "Dieser Computer bietet kein USB-Laden im Akkubetrieb. Die "
+                                     "Einstellung wurde nicht geändert.",
     },
     "local": ["USB-Ladeeinstellungen.lnk", "Powerkeep deinstallieren.lnk"],
 }
@@ -153,6 +168,13 @@ CATALOGUES["French"] = {
                               "de charge USB.\nOuvrez une session avec un compte d'administrateur, "
                               "puis réessayez.",
         "STR_MSG_NOT_SUPPORT_POWERKEEP": "Cet ordinateur ne dispose pas de la fonction de charge USB.",
+        "STR_MSG_ALREADY_RUNNING": "Powerkeep est déjà en cours d'exécution\u00a0; rien n'a été "
+                                   "modifié. Réessayez plus tard.",
+        "STR_MSG_NEED_USER": "La boîte de dialogue des paramètres de charge USB nécessite un "
+                             "utilisateur connecté. Pour modifier le paramètre sans elle, démarrez "
+                             "le programme avec /d, /e ou /b.",
+        "STR_MSG_NO_BATTERY_CHOICE": "Cet ordinateur ne propose pas la charge USB sur "
+                                     "batterie\u00a0; le paramètre n'a pas été modifié.",
     },
     "local": ["Paramètres de charge USB.lnk", "Désinstaller Powerkeep.lnk"],
 }
@@ -187,6 +209,13 @@ CATALOGUES["Spanish"] = {
         "STR_MSG_NEED_ADMIN": "Se necesitan derechos de administrador para cambiar la configuración de "
                               "carga USB.\nInicie sesión con una cuenta de administrador e inténtelo de nuevo.",
         "STR_MSG_NOT_SUPPORT_POWERKEEP": "Este equipo no admite la carga USB.",
+        "STR_MSG_ALREADY_RUNNING": "Powerkeep ya se está ejecutando, por lo que no se cambió nada. "
+                                   "Vuelva a intentarlo más tarde.",
+        "STR_MSG_NEED_USER": "El cuadro de diálogo de configuración de carga USB necesita un usuario "
+                             "con la sesión iniciada. Para cambiar la configuración sin él, inicie "
+                             "el programa con /d, /e o /b.",
+        "STR_MSG_NO_BATTERY_CHOICE": "Este equipo no ofrece carga USB con batería, por lo que la "
+                                     "configuración no se cambió.",
     },
     "local": ["Configuración de carga USB.lnk", "Desinstalar Powerkeep.lnk"],
 }
@@ -221,6 +250,13 @@ CATALOGUES["Italian"] = {
         "STR_MSG_NEED_ADMIN": "Per modificare l'impostazione della ricarica USB sono necessari i diritti "
                               "di amministratore.\nAccedere con un account di amministratore e riprovare.",
         "STR_MSG_NOT_SUPPORT_POWERKEEP": "Questo computer non supporta la ricarica USB.",
+        "STR_MSG_ALREADY_RUNNING": "Powerkeep è già in esecuzione, quindi non è stato modificato "
+                                   "nulla. Riprovare più tardi.",
+        "STR_MSG_NEED_USER": "La finestra delle impostazioni di ricarica USB richiede un utente "
+                             "connesso. Per modificare l'impostazione senza di essa, avviare il "
+                             "programma con /d, /e o /b.",
+        "STR_MSG_NO_BATTERY_CHOICE": "Questo computer non offre la ricarica USB a batteria, quindi "
+                                     "l'impostazione non è stata modificata.",
     },
     "local": ["Impostazioni ricarica USB.lnk", "Disinstalla Powerkeep.lnk"],
 }
@@ -256,6 +292,13 @@ CATALOGUES["PortugueseBR"] = {
                               "de carregamento USB.\nFaça logon com uma conta de administrador e tente "
                               "novamente.",
         "STR_MSG_NOT_SUPPORT_POWERKEEP": "Este computador não oferece suporte ao carregamento USB.",
+        "STR_MSG_ALREADY_RUNNING": "O Powerkeep já está em execução, por isso nada foi alterado. "
+                                   "Tente novamente mais tarde.",
+        "STR_MSG_NEED_USER": "A caixa de diálogo de configurações de carregamento USB precisa de um "
+                             "usuário conectado. Para alterar a configuração sem ela, inicie o "
+                             "programa com /d, /e ou /b.",
+        "STR_MSG_NO_BATTERY_CHOICE": "Este computador não oferece carregamento USB na bateria, por "
+                                     "isso a configuração não foi alterada.",
     },
     "local": ["Configurações de carregamento USB.lnk", "Desinstalar Powerkeep.lnk"],
 }
@@ -290,6 +333,13 @@ CATALOGUES["Dutch"] = {
         "STR_MSG_NEED_ADMIN": "U hebt beheerdersrechten nodig om de instelling voor USB-opladen te "
                               "wijzigen.\nMeld u aan met een beheerdersaccount en probeer het opnieuw.",
         "STR_MSG_NOT_SUPPORT_POWERKEEP": "Deze computer ondersteunt USB-opladen niet.",
+        "STR_MSG_ALREADY_RUNNING": "Powerkeep wordt al uitgevoerd. Er is niets gewijzigd. Probeer "
+                                   "het later opnieuw.",
+        "STR_MSG_NEED_USER": "Het dialoogvenster voor USB-opladen heeft een aangemelde gebruiker "
+                             "nodig. Start het programma met /d, /e of /b om de instelling zonder "
+                             "dit venster te wijzigen.",
+        "STR_MSG_NO_BATTERY_CHOICE": "Deze computer biedt geen USB-opladen op de accu. De instelling "
+                                     "is niet gewijzigd.",
     },
     "local": ["Instellingen voor USB-opladen.lnk", "Powerkeep verwijderen.lnk"],
 }
@@ -324,6 +374,13 @@ CATALOGUES["Polish"] = {
         "STR_MSG_NEED_ADMIN": "Do zmiany ustawienia ładowania przez USB wymagane są uprawnienia "
                               "administratora.\nZaloguj się na konto administratora i spróbuj ponownie.",
         "STR_MSG_NOT_SUPPORT_POWERKEEP": "Ten komputer nie obsługuje ładowania przez USB.",
+        "STR_MSG_ALREADY_RUNNING": "Program Powerkeep jest już uruchomiony, więc nic nie zostało "
+                                   "zmienione. Spróbuj ponownie później.",
+        "STR_MSG_NEED_USER": "Okno ustawień ładowania przez USB wymaga zalogowanego użytkownika. Aby "
+                             "zmienić ustawienie bez niego, uruchom program z parametrem /d, /e lub "
+                             "/b.",
+        "STR_MSG_NO_BATTERY_CHOICE": "Ten komputer nie oferuje ładowania przez USB przy zasilaniu z "
+                                     "baterii. Ustawienie nie zostało zmienione.",
     },
     "local": ["Ustawienia ładowania przez USB.lnk", "Odinstaluj Powerkeep.lnk"],
 }
@@ -359,6 +416,13 @@ CATALOGUES["Russian"] = {
                               "администратора.\nВойдите в систему с учетной записью администратора и "
                               "повторите попытку.",
         "STR_MSG_NOT_SUPPORT_POWERKEEP": "Этот компьютер не поддерживает зарядку через USB.",
+        "STR_MSG_ALREADY_RUNNING": "Powerkeep уже запущен, поэтому ничего не изменено. Повторите "
+                                   "попытку позже.",
+        "STR_MSG_NEED_USER": "Для окна параметров зарядки через USB нужен пользователь, вошедший в "
+                             "систему. Чтобы изменить параметр без него, запустите программу с "
+                             "ключом /d, /e или /b.",
+        "STR_MSG_NO_BATTERY_CHOICE": "Этот компьютер не поддерживает зарядку через USB от батареи. "
+                                     "Параметр не изменен.",
     },
     "local": ["Параметры зарядки через USB.lnk", "Удалить Powerkeep.lnk"],
 }
@@ -393,6 +457,10 @@ CATALOGUES["Japanese"] = {
         "STR_MSG_NEED_ADMIN": "USB 充電の設定を変更するには管理者権限が必要です。\n"
                               "管理者アカウントでログオンしてから、もう一度実行してください。",
         "STR_MSG_NOT_SUPPORT_POWERKEEP": "このコンピューターは USB 充電に対応していません。",
+        "STR_MSG_ALREADY_RUNNING": "Powerkeep は既に実行中のため、何も変更されませんでした。しばらくしてからもう一度お試しください。",
+        "STR_MSG_NEED_USER": "USB 充電の設定ダイアログには、サインインしているユーザーが必要です。ダイアログを使わずに設定を変更するには、/d、/e、/b "
+                             "のいずれかを付けてプログラムを起動してください。",
+        "STR_MSG_NO_BATTERY_CHOICE": "このコンピューターはバッテリー駆動時の USB 充電に対応していないため、設定は変更されませんでした。",
     },
     "local": ["USB 充電の設定.lnk", "Powerkeep のアンインストール.lnk"],
 }
@@ -421,6 +489,9 @@ CATALOGUES["ChineseSimplified"] = {
                                  "版本过旧。请安装适用于此计算机的最新驱动程序，然后重试。",
         "STR_MSG_NEED_ADMIN": "需要管理员权限才能更改 USB 充电设置。\n请使用管理员帐户登录，然后重试。",
         "STR_MSG_NOT_SUPPORT_POWERKEEP": "此计算机不支持 USB 充电。",
+        "STR_MSG_ALREADY_RUNNING": "Powerkeep 已在运行，因此未做任何更改。请稍后重试。",
+        "STR_MSG_NEED_USER": "USB 充电设置对话框需要已登录的用户。若要在不使用该对话框的情况下更改设置，请使用 /d、/e 或 /b 启动程序。",
+        "STR_MSG_NO_BATTERY_CHOICE": "此计算机不支持使用电池时进行 USB 充电，因此设置未更改。",
     },
     "local": ["USB 充电设置.lnk", "卸载 Powerkeep.lnk"],
 }
@@ -450,6 +521,9 @@ CATALOGUES["ChineseTraditional"] = {
         "STR_MSG_NEED_ADMIN": "需要系統管理員權限才能變更 USB 充電設定。\n請使用系統管理員帳戶登入，"
                               "然後再試一次。",
         "STR_MSG_NOT_SUPPORT_POWERKEEP": "這部電腦不支援 USB 充電。",
+        "STR_MSG_ALREADY_RUNNING": "Powerkeep 已在執行中，因此未做任何變更。請稍後再試一次。",
+        "STR_MSG_NEED_USER": "USB 充電設定對話方塊需要已登入的使用者。若要在不使用對話方塊的情況下變更設定，請使用 /d、/e 或 /b 啟動程式。",
+        "STR_MSG_NO_BATTERY_CHOICE": "這部電腦不支援使用電池時進行 USB 充電，因此設定未變更。",
     },
     "local": ["USB 充電設定.lnk", "解除安裝 Powerkeep.lnk"],
 }
@@ -483,6 +557,10 @@ CATALOGUES["Korean"] = {
         "STR_MSG_NEED_ADMIN": "USB 충전 설정을 변경하려면 관리자 권한이 필요합니다.\n"
                               "관리자 계정으로 로그온한 후 다시 시도하십시오.",
         "STR_MSG_NOT_SUPPORT_POWERKEEP": "이 컴퓨터는 USB 충전을 지원하지 않습니다.",
+        "STR_MSG_ALREADY_RUNNING": "Powerkeep가 이미 실행 중이어서 아무것도 변경하지 않았습니다. 나중에 다시 시도하십시오.",
+        "STR_MSG_NEED_USER": "USB 충전 설정 대화 상자를 사용하려면 로그인한 사용자가 필요합니다. 대화 상자 없이 설정을 변경하려면 /d, /e 또는 "
+                             "/b를 사용하여 프로그램을 시작하십시오.",
+        "STR_MSG_NO_BATTERY_CHOICE": "이 컴퓨터는 배터리 사용 시 USB 충전을 지원하지 않으므로 설정을 변경하지 않았습니다.",
     },
     "local": ["USB 충전 설정.lnk", "Powerkeep 제거.lnk"],
 }

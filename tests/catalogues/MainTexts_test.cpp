@@ -12,6 +12,7 @@ enum Shown {
     kWrapped,     // a multi-line control: line breaks allowed
     kOneLine,     // caption, push button, menu item, label before the icon
     kCopied260,   // copied into a buffer of 260 characters before it is shown
+    kEvent,       // written whole as an event's text
 };
 
 struct MainKey {
@@ -39,6 +40,9 @@ const MainKey kMainKeys[] = {
     {L"STR_MSG_ERR_POWERKEEP", kCopied260, 259},
     {L"STR_MSG_NEED_ADMIN", kCopied260, 259},
     {L"STR_MSG_NOT_SUPPORT_POWERKEEP", kCopied260, 259},
+    {L"STR_MSG_ALREADY_RUNNING", kEvent, 511},
+    {L"STR_MSG_NEED_USER", kEvent, 511},
+    {L"STR_MSG_NO_BATTERY_CHOICE", kEvent, 511},
 };
 
 class catalogueMainTexts : public testing::TestWithParam<std::wstring> {};

@@ -157,11 +157,14 @@ std::vector<std::wstring> InstalledProducts() {
     return codes;
 }
 
+const wchar_t kEventSourceKey[] = L"SYSTEM\\CurrentControlSet\\Services\\EventLog\\Application\\Powerkeep";
+
 void RemoveEverything() {
     for (const std::wstring& code : InstalledProducts()) Msiexec(L"/x " + code);
     pktest::RemoveTree(StartMenuDir());
     pktest::RemoveTree(DefaultInstallDir());
     RegDeleteKeyExW(HKEY_LOCAL_MACHINE, kProductKey, KEY_WOW64_64KEY, 0);
+    RegDeleteKeyExW(HKEY_LOCAL_MACHINE, kEventSourceKey, KEY_WOW64_64KEY, 0);
 }
 
 void CleanPrefixTest::SetUp() {
@@ -261,6 +264,8 @@ void ExpectNothingLeft(const std::wstring& installDir) {
     EXPECT_FALSE(pktest::FileExists(StartMenuDir()))
         << "Start-menu folder left: " << testing::PrintToString(TreeOf(StartMenuDir()));
     EXPECT_FALSE(ProductKeyExists()) << "HKLM\\Software\\Norvale\\Powerkeep left";
+    EXPECT_FALSE(pktest::RegKey(HKEY_LOCAL_MACHINE, kEventSourceKey, KEY_READ | KEY_WOW64_64KEY))
+        << "event source left";
     EXPECT_TRUE(ArpEntries().empty()) << "Add/Remove Programs entry left";
     EXPECT_TRUE(InstalledProducts().empty()) << "product still registered";
 }

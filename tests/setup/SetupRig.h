@@ -65,6 +65,9 @@ std::vector<std::wstring> InstalledProducts();
 // Removes whatever version is installed, and what an interrupted test left.
 void RemoveEverything();
 
+// The Application log's source of the program's events (HKLM, 64-bit view).
+extern const wchar_t kEventSourceKey[];
+
 // A value under HKLM\Software\Norvale\Powerkeep (64-bit view); empty when missing.
 std::wstring ProductValue(const wchar_t* name);
 bool ProductKeyExists();

@@ -98,6 +98,11 @@ TEST_F(setupPackage, SilentInstallWritesEverythingAndRemovalTakesItAway) {
     std::wstring icon = ProductIcon();
     EXPECT_NE(icon.find(L"powerkeep.ico"), std::wstring::npos) << testing::PrintToString(icon);
     EXPECT_TRUE(pktest::FileExists(icon)) << testing::PrintToString(icon);
+    // The source of the events unattended runs write, with the program's
+    // message table.
+    pktest::RegKey events(HKEY_LOCAL_MACHINE, kEventSourceKey, KEY_READ | KEY_WOW64_64KEY);
+    EXPECT_EQ(events.ReadString(L"EventMessageFile"), dir + L"PowerkeepMain.exe");
+    EXPECT_EQ(events.ReadDword(L"TypesSupported"), 7u);
 
     // The catalogue's entries, the program's and the one that removes it.
     std::wstring catalogue = pkcat::CataloguePath(L"English");

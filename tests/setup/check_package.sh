@@ -97,6 +97,16 @@ for id in $(export_table "$msi" File | awk -F'\t' 'NR > 3 {print $1}'); do
     || fail "file $id not locked: '$(row MsiLockPermissionsEx "Lock.$id")'"
 done
 
+# The event source of unattended runs, in a component of its own in the
+# feature: the program's message table, all three event types. (The
+# installer tests see removal take it away.)
+event_rows=$(export_table "$msi" Registry | K='SYSTEM\CurrentControlSet\Services\EventLog\Application\Powerkeep' \
+  awk -F'\t' -v OFS='\t' 'NR > 3 {k = $3; sub(/\\$/, "", k)} NR > 3 && k == ENVIRON["K"] {print $2, $4, $5, $6}' | LC_ALL=C sort)
+[ "$event_rows" = "$(printf '2\tEventMessageFile\t[INSTALLDIR]PowerkeepMain.exe\tEventSource\n2\tTypesSupported\t#7\tEventSource')" ] \
+  || fail "event source rows: '$event_rows'"
+[ "$(export_table "$msi" FeatureComponents | awk -F'\t' 'NR > 3 && $2 == "EventSource" {print $1}')" = Complete ] \
+  || fail "event source not in the feature"
+
 # The pairs of names the action renames by: every shipped catalogue's, in
 # ASCII with the other UTF-8 bytes as %XX.
 encoded=$(row Property PowerkeepEntries | cut -f2)

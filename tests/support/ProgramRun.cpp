@@ -13,7 +13,8 @@ std::wstring KeyNamingCatalogue() {
         L"IDC_BUTTON_CHANGE", L"IDCANCEL", L"IDC_RADIO_DISABLE", L"IDC_RADIO_ENABLE",
         L"IDC_RADIO_ENABLE_ONLY_AC", L"IDC_RADIO_ENABLE_AC_BATT", L"IDC_LBL_NO_AC_DESC",
         L"IDM_ABOUT", L"STR_MSG_VERSION", L"STR_MSG_TITLE", L"STR_MSG_FINISH_CHANGESETTING",
-        L"STR_MSG_ERR_POWERKEEP", L"STR_MSG_NEED_ADMIN", L"STR_MSG_NOT_SUPPORT_POWERKEEP"};
+        L"STR_MSG_ERR_POWERKEEP", L"STR_MSG_NEED_ADMIN", L"STR_MSG_NOT_SUPPORT_POWERKEEP",
+        L"STR_MSG_ALREADY_RUNNING", L"STR_MSG_NEED_USER", L"STR_MSG_NO_BATTERY_CHOICE"};
     std::wstring body = L"[MAIN]\r\n";
     for (const wchar_t* k : keys) body += std::wstring(k) + L"=T:" + k + L"\r\n";
     return body;
@@ -26,10 +27,12 @@ ProgramProcess::~ProgramProcess() {
 }
 
 bool ProgramProcess::Start(const std::wstring& exe, const std::wstring& commandLine,
-                           const std::wstring& dir, const wchar_t* environment) {
+                           const std::wstring& dir, const wchar_t* environment, const wchar_t* desktop) {
     std::wstring cmd = commandLine;
+    std::wstring desktopName = desktop ? desktop : L"";
     STARTUPINFOW si = {};
     si.cb = sizeof(si);
+    if (desktop) si.lpDesktop = &desktopName[0];
     return CreateProcessW(exe.empty() ? nullptr : exe.c_str(), &cmd[0], nullptr, nullptr, FALSE,
                           environment ? CREATE_UNICODE_ENVIRONMENT : 0,
                           const_cast<wchar_t*>(environment), dir.empty() ? nullptr : dir.c_str(),

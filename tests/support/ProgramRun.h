@@ -25,8 +25,9 @@ public:
     // An empty exe: the system takes the program from the command line's
     // first word (relative to dir); an empty dir: this process's folder.
     // environment: a UTF-16 block, or null for this process's own.
+    // desktop: "station\desktop" to start it on, or null for this process's.
     bool Start(const std::wstring& exe, const std::wstring& commandLine, const std::wstring& dir,
-               const wchar_t* environment = nullptr);
+               const wchar_t* environment = nullptr, const wchar_t* desktop = nullptr);
     DWORD Pid() const { return pi_.dwProcessId; }
     bool Running() const;
     // Waits for the end; the exit code, or STILL_ACTIVE on time-out.
@@ -71,8 +72,8 @@ public:
     bool StartWithCommandLine(const std::wstring& commandLine);
     // Starts it as ProgramProcess::Start does, in another folder.
     bool StartAs(const std::wstring& exe, const std::wstring& commandLine, const std::wstring& dir,
-                 const wchar_t* environment) {
-        return process_.Start(exe, commandLine, dir, environment);
+                 const wchar_t* environment, const wchar_t* desktop = nullptr) {
+        return process_.Start(exe, commandLine, dir, environment, desktop);
     }
     DWORD Pid() const { return process_.Pid(); }
     bool Running() const { return process_.Running(); }

@@ -1,0 +1,58 @@
+#include "RunOutcome.h"
+
+#include "CatalogueEvent.h"
+#include "CatalogueMessage.h"
+
+bool g_unattendedRun = false;
+
+namespace {
+
+// Packed small, as the program is at its size limit.
+enum Key : BYTE { kNoKey, kAlreadyRunning, kNeedUser, kNeedAdmin, kDriverError, kNotSupported, kNoBatteryChoice };
+const LPCWSTR kKeyNames[] = {nullptr,
+                             L"STR_MSG_ALREADY_RUNNING",
+                             L"STR_MSG_NEED_USER",
+                             L"STR_MSG_NEED_ADMIN",
+                             L"STR_MSG_ERR_POWERKEEP",
+                             L"STR_MSG_NOT_SUPPORT_POWERKEEP",
+                             L"STR_MSG_NO_BATTERY_CHOICE"};
+
+struct OutcomeRow {
+    WORD exitCode;      // a Windows error code
+    Key key;            // the message
+    bool information;   // an information event; otherwise an error event
+    bool boxAttended;   // attended runs show it in a box
+};
+
+// In the order of Outcome.
+const OutcomeRow kOutcomes[] = {
+    {ERROR_SUCCESS, kNoKey, false, false},
+    {ERROR_INSTALL_ALREADY_RUNNING, kAlreadyRunning, true, false},
+    {ERROR_REQUIRES_INTERACTIVE_WINDOWSTATION, kNeedUser, false, false},
+    {ERROR_PRIVILEGE_NOT_HELD, kNeedAdmin, false, true},
+    {ERROR_DLL_NOT_FOUND, kDriverError, false, true},
+    {ERROR_REVISION_MISMATCH, kDriverError, false, true},
+    {ERROR_NOT_SUPPORTED, kNotSupported, false, true},
+    {ERROR_GEN_FAILURE, kDriverError, false, false},
+    {ERROR_INVALID_PARAMETER, kNoBatteryChoice, false, false},
+    {ERROR_NOT_ENOUGH_MEMORY, kNoKey, false, false},
+};
+
+const OutcomeRow& RowOf(Outcome outcome) { return kOutcomes[static_cast<int>(outcome)]; }
+
+}  // namespace
+
+Outcome TellOutcome(Outcome outcome) {
+    const OutcomeRow& row = RowOf(outcome);
+    LPCWSTR key = kKeyNames[row.key];
+    if (key) {
+        if (g_unattendedRun) {
+            WriteCatalogueEvent(key, row.information ? EVENTLOG_INFORMATION_TYPE : EVENTLOG_ERROR_TYPE);
+        } else if (row.boxAttended) {
+            ShowCatalogueMessage(nullptr, key);
+        }
+    }
+    return outcome;
+}
+
+int ExitCodeOf(Outcome outcome) { return g_unattendedRun ? static_cast<int>(RowOf(outcome).exitCode) : 0; }

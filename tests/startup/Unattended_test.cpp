@@ -1,0 +1,293 @@
+// The program as deployment tools start it: on a window station that nobody
+// sees. Every row ends within a few seconds without a window, tells its
+// outcome as events with the catalogue texts of the system language, exits
+// with the code of the table, and the driver sees exactly the calls listed.
+// (Started attended, the same rows show the boxes of the start-up, switch
+// and dialog tests and exit with 0.)
+#include <gtest/gtest.h>
+
+#include <shlwapi.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "InvisibleDesktop.h"
+#include "LanguageUnderTest.h"
+#include "ProgramRun.h"
+#include "ShippedLangInstall.h"
+#include "SimDriverInstall.h"
+#include "WineEvents.h"
+
+namespace {
+
+// How long a row may take; a box waiting for nobody would wait for ever.
+const DWORD kBoundMs = 10000;
+
+enum class Driver {
+    kWorking,
+    kNone,             // no driver package
+    kNoFile,           // the library named is not there
+    kNoEntryPoint,     // SetPowerkeepControl missing
+    kVersionFails,     // GetVersionInfo fails
+    kVersionOld,       // interface version 0x310
+    kVersionUnwritten, // GetVersionInfo succeeds without a version
+    kInfoFails,        // GetPowerkeepInfo fails
+    kControlFails,     // GetPowerkeepControl fails (the change reads it first)
+    kSetFails,         // SetPowerkeepControl refuses the change
+};
+
+struct Told {
+    const char* level;  // "err" for an error event, "trace" for information
+    const wchar_t* key;
+};
+
+using Lines = std::vector<std::string>;
+
+struct Row {
+    std::string name;
+    std::wstring tail;
+    Driver driver;
+    DWORD info;  // capability word: 0x2 three choices, 0x0 two
+    bool guardHeld;
+    DWORD code;
+    std::vector<Told> told;
+    Lines log;
+    DWORD control;  // the control word after the run (0x305 before)
+};
+
+void PrintTo(const Row& r, std::ostream* os) { *os << r.name; }
+
+const Told kNeedUser = {"err", L"STR_MSG_NEED_USER"};
+const Told kDriverError = {"err", L"STR_MSG_ERR_POWERKEEP"};
+const Told kNotSupported = {"err", L"STR_MSG_NOT_SUPPORT_POWERKEEP"};
+const Told kNoBatteryChoice = {"err", L"STR_MSG_NO_BATTERY_CHOICE"};
+const Told kAlreadyRunning = {"trace", L"STR_MSG_ALREADY_RUNNING"};
+
+const Lines kProbe = {"load", "GetVersionInfo", "GetPowerkeepInfo", "unload"};
+
+Lines Join(Lines a, const Lines& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The probe, then the change: the library read again and the word written.
+Lines Change(const char* written) {
+    return Join(kProbe, {"load", "GetVersionInfo", "GetPowerkeepInfo", "GetPowerkeepControl",
+                         std::string("SetPowerkeepControl ") + written, "unload"});
+}
+
+struct Action {
+    const char* name;
+    const wchar_t* tail;
+    DWORD written;
+    const char* writtenText;
+};
+const Action kActions[] = {
+    {"d", L"/d", 0x301, "0x00000301"},
+    {"e", L"/e", 0x305, "0x00000305"},
+    {"b", L"/b", 0x304, "0x00000304"},
+};
+
+std::vector<Row> Rows() {
+    std::vector<Row> rows;
+    for (const Action& a : kActions) {
+        // Three choices: every switch changes the setting.
+        rows.push_back({std::string("three_") + a.name, a.tail, Driver::kWorking, 0x2, false, 0, {},
+                        Change(a.writtenText), a.written});
+        // Two choices: "/b" asks for what the platform does not offer.
+        bool b = a.tail == std::wstring(L"/b");
+        rows.push_back({std::string("two_") + a.name, a.tail, Driver::kWorking, 0x0, false,
+                        b ? DWORD(ERROR_INVALID_PARAMETER) : 0, b ? std::vector<Told>{kNoBatteryChoice}
+                                                                  : std::vector<Told>{},
+                        b ? kProbe : Change(a.writtenText), b ? 0x305 : a.written});
+        // Another instance runs: nothing changes, whatever the platform.
+        for (DWORD info : {DWORD(0x2), DWORD(0x0)})
+            rows.push_back({std::string("guardHeld_") + (info ? "three_" : "two_") + a.name, a.tail,
+                            Driver::kWorking, info, true, ERROR_INSTALL_ALREADY_RUNNING, {kAlreadyRunning},
+                            {}, 0x305});
+
+        // Each start-up failure, and the change refused.
+        struct Failure {
+            const char* name;
+            Driver driver;
+            DWORD code;
+            Told told;
+            Lines log;
+        };
+        const Failure failures[] = {
+            {"noDriver", Driver::kNone, ERROR_DLL_NOT_FOUND, kDriverError, {}},
+            {"noFile", Driver::kNoFile, ERROR_DLL_NOT_FOUND, kDriverError, {}},
+            {"noEntryPoint", Driver::kNoEntryPoint, ERROR_DLL_NOT_FOUND, kDriverError, {"load", "unload"}},
+            {"versionFails", Driver::kVersionFails, ERROR_DLL_NOT_FOUND, kDriverError,
+             {"load", "GetVersionInfo fail", "unload"}},
+            {"versionOld", Driver::kVersionOld, ERROR_REVISION_MISMATCH, kDriverError,
+             {"load", "GetVersionInfo", "unload"}},
+            {"versionUnwritten", Driver::kVersionUnwritten, ERROR_REVISION_MISMATCH, kDriverError,
+             {"load", "GetVersionInfo", "unload"}},
+            {"infoFails", Driver::kInfoFails, ERROR_NOT_SUPPORTED, kNotSupported,
+             {"load", "GetVersionInfo", "GetPowerkeepInfo fail", "unload"}},
+            {"controlFails", Driver::kControlFails, ERROR_GEN_FAILURE, kDriverError,
+             Join(kProbe, {"load", "GetVersionInfo", "GetPowerkeepInfo", "GetPowerkeepControl fail", "unload"})},
+            {"setFails", Driver::kSetFails, ERROR_GEN_FAILURE, kDriverError,
+             Join(kProbe, {"load", "GetVersionInfo", "GetPowerkeepInfo", "GetPowerkeepControl",
+                           std::string("SetPowerkeepControl ") + a.writtenText + " fail", "unload"})},
+        };
+        for (const Failure& f : failures)
+            rows.push_back({std::string(f.name) + "_" + a.name, a.tail, f.driver, 0x2, false, f.code, {f.told},
+                            f.log, 0x305});
+    }
+    // "/b" where "/w" forces two choices, and in preview mode.
+    rows.push_back({"three_b_w", L"/b /w", Driver::kWorking, 0x2, false, ERROR_INVALID_PARAMETER,
+                    {kNoBatteryChoice}, kProbe, 0x305});
+    rows.push_back({"previewThree_b", L"/u /b", Driver::kWorking, 0x2, false, 0, {}, {}, 0x305});
+    rows.push_back({"previewTwo_d", L"/v /d", Driver::kWorking, 0x2, false, 0, {}, {}, 0x305});
+    rows.push_back({"previewTwo_b", L"/v /b", Driver::kWorking, 0x2, false, ERROR_INVALID_PARAMETER,
+                    {kNoBatteryChoice}, {}, 0x305});
+    // No action switch asks for the dialog, which needs a user: said at
+    // once, before the guard and the driver.
+    const DWORD needUser = ERROR_REQUIRES_INTERACTIVE_WINDOWSTATION;
+    rows.push_back({"three_dialog", L"", Driver::kWorking, 0x2, false, needUser, {kNeedUser}, {}, 0x305});
+    rows.push_back({"two_dialog", L"", Driver::kWorking, 0x0, false, needUser, {kNeedUser}, {}, 0x305});
+    rows.push_back({"three_dialog_w", L"/w", Driver::kWorking, 0x2, false, needUser, {kNeedUser}, {}, 0x305});
+    rows.push_back({"previewTwo_dialog", L"/v", Driver::kWorking, 0x2, false, needUser, {kNeedUser}, {}, 0x305});
+    rows.push_back({"guardHeld_dialog", L"", Driver::kWorking, 0x2, true, needUser, {kNeedUser}, {}, 0x305});
+    rows.push_back({"noDriver_dialog", L"", Driver::kNone, 0x2, false, needUser, {kNeedUser}, {}, 0x305});
+    return rows;
+}
+
+std::unique_ptr<pktest::SimDriverInstall> InstallDriver(Driver driver, DWORD info) {
+    if (driver == Driver::kNone) return nullptr;
+    std::unique_ptr<pktest::SimDriverInstall> drv(new pktest::SimDriverInstall(
+        driver == Driver::kNoEntryPoint ? L"simdriver_no_SetPowerkeepControl.dll" : L"simdriver.dll"));
+    drv->Set(L"Info", info);
+    switch (driver) {
+    case Driver::kNoFile: drv->Registry().SetString(L"DllName", L"absent.dll"); break;
+    case Driver::kVersionFails: drv->Set(L"Fail", L"GetVersionInfo"); break;
+    case Driver::kVersionOld: drv->Set(L"Version", L"0x310"); break;
+    case Driver::kVersionUnwritten: drv->Set(L"SkipVersionWrite", L"1"); break;
+    case Driver::kInfoFails: drv->Set(L"Fail", L"GetPowerkeepInfo"); break;
+    case Driver::kControlFails: drv->Set(L"Fail", L"GetPowerkeepControl"); break;
+    case Driver::kSetFails: drv->Set(L"Fail", L"SetPowerkeepControl"); break;
+    default: break;
+    }
+    return drv;
+}
+
+// One setting of this process's environment, which the programs it starts
+// inherit, restored afterwards.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const wchar_t* name, const wchar_t* value) : name_(name) {
+        wchar_t old[512];
+        DWORD n = GetEnvironmentVariableW(name, old, ARRAYSIZE(old));
+        had_ = n > 0 && n < ARRAYSIZE(old);
+        if (had_) old_ = old;
+        SetEnvironmentVariableW(name, value);
+    }
+    ~ScopedEnvironment() { SetEnvironmentVariableW(name_, had_ ? old_.c_str() : nullptr); }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const wchar_t* name_;
+    bool had_ = false;
+    std::wstring old_;
+};
+
+std::string Narrow(const std::wstring& s) { return testing::PrintToString(s); }
+
+class unattendedRun : public testing::TestWithParam<Row> {
+protected:
+    void SetUp() override { SHDeleteKeyW(HKEY_LOCAL_MACHINE, pktest::kDriverKey); }
+
+    pktest::InvisibleDesktop desktop_;
+    pktest::StderrFile stderr_;
+    ScopedEnvironment debug_{L"WINEDEBUG", pktest::kEventLogDebug};
+};
+
+TEST_P(unattendedRun, EndsAtOnceTellingTheOutcome) {
+    const Row& r = GetParam();
+    ASSERT_TRUE(desktop_.IsReady()) << "no invisible window station, error " << GetLastError();
+    ASSERT_TRUE(stderr_.IsAvailable()) << "not started through tests/rig/stderr-file.sh";
+    const pktest::LanguageUnderTest lang = pktest::CurrentLanguage();
+
+    auto drv = InstallDriver(r.driver, r.info);
+    std::unique_ptr<void, decltype(&CloseHandle)> held(nullptr, &CloseHandle);
+    if (r.guardHeld) {
+        held.reset(CreateMutexW(nullptr, FALSE, L"NVPK5E2A07D1C94B36F08A1D7E4C29B5F063"));
+        ASSERT_TRUE(held) << "error " << GetLastError();
+    }
+    pktest::InstalledProgram prog(L"");
+    ASSERT_TRUE(pktest::InstallShippedLang(prog.Dir()));
+    stderr_.TakeNew();
+    ASSERT_TRUE(prog.StartAs(prog.ExePath(), L"\"" + prog.ExePath() + L"\" " + r.tail, prog.Dir(), nullptr,
+                             desktop_.Name().c_str()))
+        << "error " << GetLastError();
+
+    // Every window it makes on the desktop, while it runs.
+    std::set<std::wstring> windows;
+    const DWORD started = GetTickCount();
+    while (prog.Running() && GetTickCount() - started < kBoundMs) {
+        for (const std::wstring& w : desktop_.WindowsOf(prog.Pid())) windows.insert(w);
+        Sleep(20);
+    }
+    std::string seen = windows.empty() ? " none" : "";
+    for (const std::wstring& w : windows) seen += " " + Narrow(w);
+    if (prog.Running()) {
+        FAIL() << "HANG: " << Narrow(r.tail) << " still runs after " << kBoundMs / 1000
+               << " s, with windows:" << seen << "; ending it";
+    }
+    EXPECT_EQ(prog.WaitExit(0), r.code);
+    EXPECT_TRUE(windows.empty()) << "windows:" << seen;
+
+    // Each event: its catalogue text in the system language, then its key.
+    std::vector<pktest::EventString> strings = pktest::EventStrings(stderr_.TakeNew());
+    ASSERT_EQ(strings.size(), 2 * r.told.size()) << "events told";
+    for (size_t i = 0; i < r.told.size(); ++i) {
+        const pktest::EventString& text = strings[2 * i];
+        const pktest::EventString& key = strings[2 * i + 1];
+        SCOPED_TRACE(Narrow(r.told[i].key));
+        EXPECT_EQ(text.level, r.told[i].level);
+        EXPECT_EQ(key.level, r.told[i].level);
+        EXPECT_EQ(key.text, r.told[i].key);
+        std::wstring expected = pkcat::ExpandLineBreaks(pkcat::ReadW(lang.catalogue, L"MAIN", r.told[i].key));
+        ASSERT_FALSE(expected.empty());
+        if (text.cut) {
+            // Wine prints only the start of a long text.
+            EXPECT_GE(text.text.size(), 10u);
+            EXPECT_EQ(expected.substr(0, text.text.size()), text.text);
+        } else {
+            EXPECT_EQ(text.text, expected);
+        }
+    }
+
+    if (drv) {
+        EXPECT_EQ(drv->Log(), r.log);
+        EXPECT_EQ(drv->Control(), r.control);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, unattendedRun, testing::ValuesIn(Rows()),
+                         [](const testing::TestParamInfo<Row>& info) { return info.param.name; });
+
+// Event Viewer formats an event of ID 1 through the program's message table,
+// the registered EventMessageFile: it shows the first string, the text.
+TEST(unattendedEventMessage, ShowsTheText) {
+    HMODULE program = LoadLibraryExW((pktest::ExeDir() + L"PowerkeepMain.exe").c_str(), nullptr,
+                                     LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_TRUE(program) << "PowerkeepMain.exe is not built";
+    DWORD_PTR strings[] = {reinterpret_cast<DWORD_PTR>(L"Die \u00c4nderung\r\nzwei Zeilen"),
+                           reinterpret_cast<DWORD_PTR>(L"STR_MSG_ERR_POWERKEEP")};
+    wchar_t shown[256] = L"";
+    DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_ARGUMENT_ARRAY, program, 1, 0, shown,
+                             ARRAYSIZE(shown), reinterpret_cast<va_list*>(strings));
+    FreeLibrary(program);
+    ASSERT_GT(n, 0u) << "no message 1, error " << GetLastError();
+    std::wstring text(shown, n);
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r')) text.pop_back();
+    EXPECT_EQ(text, reinterpret_cast<const wchar_t*>(strings[0]));
+}
+
+}  // namespace
