@@ -5,57 +5,145 @@
 #include "PathJoin.h"
 #include "SafeName.h"
 
+const WCHAR kAsideSuffix[] = L".pk-aside";
+
 namespace {
 
 bool Exists(LPCWSTR path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
 
-// The pair's two paths in the Start-menu folder; false when a name is not
-// plain or a path does not fit.
-bool PairPaths(const ActionData& data, const EntryPair& pair, WCHAR (&base)[MAX_PATH],
-               WCHAR (&local)[MAX_PATH]) {
-    return IsPlainName(pair.base) && IsPlainName(pair.local) &&
-           JoinPath(base, {data.menuDir, pair.base}) && JoinPath(local, {data.menuDir, pair.local});
+bool EndsWithAsideSuffix(LPCWSTR name) {
+    size_t n = std::wcslen(name), s = ARRAYSIZE(kAsideSuffix) - 1;
+    return n >= s && CompareStringOrdinal(name + n - s, -1, kAsideSuffix, -1, TRUE) == CSTR_EQUAL;
 }
+
+// The pair's paths in the Start-menu folder, the localized name's aside
+// name included; false when a name is not plain, is an aside name, or a
+// path does not fit.
+struct PairPaths {
+    WCHAR base[MAX_PATH], local[MAX_PATH], aside[MAX_PATH];
+    bool Build(const ActionData& data, const EntryPair& pair) {
+        return IsPlainName(pair.base) && IsPlainName(pair.local) &&
+               !EndsWithAsideSuffix(pair.base) && !EndsWithAsideSuffix(pair.local) &&
+               JoinPath(base, {data.menuDir, pair.base}) &&
+               JoinPath(local, {data.menuDir, pair.local}) &&
+               JoinPath(aside, {data.menuDir, pair.local, kAsideSuffix});
+    }
+};
+
+// Which of the names the plan touches exist, as the steps planned so far
+// leave them; a name is looked up on disk the first time it is asked for.
+// Names compare as the file system does, without case.
+class NameSet {
+public:
+    bool Exists(LPCWSTR path) { return Slot(path).exists; }
+    void Set(LPCWSTR path, bool exists) { Slot(path).exists = exists; }
+
+private:
+    struct Name {
+        LPCWSTR path;
+        bool exists;
+    };
+    Name& Slot(LPCWSTR path) {
+        for (int i = 0; i < count_; ++i)
+            if (CompareStringOrdinal(names_[i].path, -1, path, -1, TRUE) == CSTR_EQUAL)
+                return names_[i];
+        // Three names a pair: never more than the table holds.
+        names_[count_] = {path, ::Exists(path)};
+        return names_[count_++];
+    }
+    Name names_[3 * ActionData::kMaxPairs];
+    int count_ = 0;
+};
 
 }  // namespace
 
-RenameCount RenameEntries(const ActionData& data, Direction direction, bool dropDuplicates) {
+RenameCount GiveBaseNames(const ActionData& data) {
     RenameCount count;
     for (int i = 0; i < data.pairCount; ++i) {
-        WCHAR base[MAX_PATH], local[MAX_PATH];
-        if (!PairPaths(data, data.pairs[i], base, local)) {
+        PairPaths p;
+        if (!p.Build(data, data.pairs[i])) {
             ++count.refused;
             continue;
         }
-        LPCWSTR from = direction == Direction::ToBase ? local : base;
-        LPCWSTR to = direction == Direction::ToBase ? base : local;
-        if (!Exists(from)) continue;
-        if (MoveFileW(from, to)) {
-            ++count.renamed;
-        } else if (dropDuplicates && direction == Direction::ToBase && Exists(to) &&
-                   DeleteFileW(from)) {
-            ++count.removed;
+        if (Exists(p.local) && MoveFileW(p.local, p.base)) ++count.renamed;
+    }
+    return count;
+}
+
+void PlanRestore(const ActionData& data, LPWSTR plan) {
+    // Static: some 100 KB, and the names below point into it. Immediate
+    // actions run one at a time.
+    static PairPaths paths[ActionData::kMaxPairs];
+    NameSet names;
+    for (int i = 0; i < data.pairCount; ++i) {
+        PairPaths& p = paths[i];
+        plan[i] = kLeave;
+        if (!p.Build(data, data.pairs[i]) || !names.Exists(p.local)) continue;
+        if (!names.Exists(p.base)) {
+            plan[i] = kRename;
+            names.Set(p.base, true);
+        } else if (!names.Exists(p.aside)) {
+            plan[i] = kSetAside;
+            names.Set(p.aside, true);
+        } else {
+            continue;  // an aside name taken: the entry stays as it is
+        }
+        names.Set(p.local, false);
+    }
+    plan[data.pairCount] = L'\0';
+}
+
+RenameCount RunPlan(const ActionData& data) {
+    RenameCount count;
+    for (int i = 0; i < data.pairCount; ++i) {
+        WCHAR step = data.plan[i];
+        if (step == kLeave) continue;
+        PairPaths p;
+        if (!p.Build(data, data.pairs[i])) {
+            ++count.refused;
+        } else if (!MoveFileW(p.local, step == kRename ? p.base : p.aside)) {
+            ++count.failed;
+        } else {
+            ++(step == kRename ? count.renamed : count.setAside);
         }
     }
     return count;
 }
 
-bool PresentPairs(const ActionData& data, LPWSTR out, size_t cchOut) {
-    size_t used = 0;
-    auto append = [&](LPCWSTR text) {
-        size_t n = std::wcslen(text);
-        if (n >= cchOut - used) return false;
-        std::wmemcpy(out + used, text, n + 1);
-        used += n;
-        return true;
-    };
-    if (!append(data.installDir) || !append(L"|") || !append(data.menuDir)) return false;
-    for (int i = 0; i < data.pairCount; ++i) {
-        WCHAR base[MAX_PATH], local[MAX_PATH];
-        if (!PairPaths(data, data.pairs[i], base, local) || !Exists(local)) continue;
-        if (!append(L"|") || !append(data.pairs[i].base) || !append(L"|") ||
-            !append(data.pairs[i].local))
-            return false;
+RenameCount UndoPlan(const ActionData& data) {
+    RenameCount count;
+    for (int i = data.pairCount - 1; i >= 0; --i) {
+        WCHAR step = data.plan[i];
+        if (step == kLeave) continue;
+        PairPaths p;
+        if (!p.Build(data, data.pairs[i])) {
+            ++count.refused;
+            continue;
+        }
+        LPCWSTR from = step == kRename ? p.base : p.aside;
+        if (!Exists(from) || Exists(p.local)) continue;
+        if (MoveFileW(from, p.local))
+            ++(step == kRename ? count.renamed : count.setAside);
+        else
+            ++count.failed;
     }
-    return true;
+    return count;
+}
+
+RenameCount DropSetAside(const ActionData& data) {
+    RenameCount count;
+    for (int i = 0; i < data.pairCount; ++i) {
+        if (data.plan[i] != kSetAside) continue;
+        PairPaths p;
+        if (!p.Build(data, data.pairs[i])) {
+            ++count.refused;
+        } else if (Exists(p.aside)) {
+            if (DeleteFileW(p.aside) || RemoveDirectoryW(p.aside))
+                ++count.removed;
+            else
+                ++count.failed;
+        }
+    }
+    if (count.removed) RemoveDirectoryW(data.menuDir);
+    return count;
 }
