@@ -16,17 +16,22 @@ bool EndsWithAsideSuffix(LPCWSTR name) {
     return n >= s && CompareStringOrdinal(name + n - s, -1, kAsideSuffix, -1, TRUE) == CSTR_EQUAL;
 }
 
-// The pair's paths in the Start-menu folder, the localized name's aside
-// name included; false when a name is not plain, is an aside name, or a
-// path does not fit.
+// The pair's paths in the Start-menu folder; false when a name is not
+// plain, is an aside name, or a path does not fit. The localized name's
+// aside path is empty when it does not fit.
 struct PairPaths {
     WCHAR base[MAX_PATH], local[MAX_PATH], aside[MAX_PATH];
     bool Build(const ActionData& data, const EntryPair& pair) {
+        if (!JoinPath(aside, {data.menuDir, pair.local, kAsideSuffix})) aside[0] = L'\0';
         return IsPlainName(pair.base) && IsPlainName(pair.local) &&
                !EndsWithAsideSuffix(pair.base) && !EndsWithAsideSuffix(pair.local) &&
                JoinPath(base, {data.menuDir, pair.base}) &&
-               JoinPath(local, {data.menuDir, pair.local}) &&
-               JoinPath(aside, {data.menuDir, pair.local, kAsideSuffix});
+               JoinPath(local, {data.menuDir, pair.local});
+    }
+    // The path the step renames the localized entry to; false when none.
+    bool Target(WCHAR step, LPCWSTR* target) const {
+        *target = step == kRename ? base : aside;
+        return (*target)[0] != L'\0';
     }
 };
 
@@ -82,11 +87,11 @@ void PlanRestore(const ActionData& data, LPWSTR plan) {
         if (!names.Exists(p.base)) {
             plan[i] = kRename;
             names.Set(p.base, true);
-        } else if (!names.Exists(p.aside)) {
+        } else if (p.aside[0] && !names.Exists(p.aside)) {
             plan[i] = kSetAside;
             names.Set(p.aside, true);
         } else {
-            continue;  // an aside name taken: the entry stays as it is
+            continue;  // no aside name free: the entry stays as it is
         }
         names.Set(p.local, false);
     }
@@ -99,9 +104,10 @@ RenameCount RunPlan(const ActionData& data) {
         WCHAR step = data.plan[i];
         if (step == kLeave) continue;
         PairPaths p;
-        if (!p.Build(data, data.pairs[i])) {
+        LPCWSTR target;
+        if (!p.Build(data, data.pairs[i]) || !p.Target(step, &target)) {
             ++count.refused;
-        } else if (!MoveFileW(p.local, step == kRename ? p.base : p.aside)) {
+        } else if (!MoveFileW(p.local, target)) {
             ++count.failed;
         } else {
             ++(step == kRename ? count.renamed : count.setAside);
@@ -116,11 +122,11 @@ RenameCount UndoPlan(const ActionData& data) {
         WCHAR step = data.plan[i];
         if (step == kLeave) continue;
         PairPaths p;
-        if (!p.Build(data, data.pairs[i])) {
+        LPCWSTR from;
+        if (!p.Build(data, data.pairs[i]) || !p.Target(step, &from)) {
             ++count.refused;
             continue;
         }
-        LPCWSTR from = step == kRename ? p.base : p.aside;
         if (!Exists(from) || Exists(p.local)) continue;
         if (MoveFileW(from, p.local))
             ++(step == kRename ? count.renamed : count.setAside);
@@ -135,10 +141,11 @@ RenameCount DropSetAside(const ActionData& data) {
     for (int i = 0; i < data.pairCount; ++i) {
         if (data.plan[i] != kSetAside) continue;
         PairPaths p;
-        if (!p.Build(data, data.pairs[i])) {
+        LPCWSTR aside;
+        if (!p.Build(data, data.pairs[i]) || !p.Target(kSetAside, &aside)) {
             ++count.refused;
-        } else if (Exists(p.aside)) {
-            if (DeleteFileW(p.aside) || RemoveDirectoryW(p.aside))
+        } else if (Exists(aside)) {
+            if (DeleteFileW(aside) || RemoveDirectoryW(aside))
                 ++count.removed;
             else
                 ++count.failed;
