@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-#include "PathJoin.h"
+#include "PathJoinAny.h"
 #include "SafeName.h"
 
 const WCHAR kAsideSuffix[] = L".pk-aside";

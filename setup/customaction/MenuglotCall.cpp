@@ -5,7 +5,7 @@
 
 #include "ActionLog.h"
 #include "FindCatalogueA.h"
-#include "PathJoin.h"
+#include "PathJoinAny.h"
 #include "ProgramsFolder.h"
 #include "TextMgrA.h"
 

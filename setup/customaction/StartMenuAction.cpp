@@ -6,7 +6,7 @@
 #include "ActionLog.h"
 #include "EntryRenames.h"
 #include "MenuglotCall.h"
-#include "PathJoin.h"
+#include "PathJoinAny.h"
 
 namespace {
 
