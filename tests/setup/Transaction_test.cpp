@@ -30,6 +30,9 @@ const Package kFailAfterTranslate{PK_FAIL_AFTER_TRANSLATE_MSI_W, PK_VERSION_W};
 const Package kFailLate{PK_FAIL_LATE_MSI_W, PK_VERSION_W};
 const Package kFailLateUpgrade{PK_FAIL_LATE_UPGRADE_MSI_W, PK_UPGRADE_VERSION_W};
 const Package kFailAfterRemoveShortcuts{PK_FAIL_AFTER_REMOVE_SHORTCUTS_MSI_W, PK_VERSION_W};
+// The test package that copies PKSWAPFROM over PKSWAPTO after the files are
+// installed and before the entries are localized.
+const Package kSwapsAFile{PK_SWAPS_A_FILE_MSI_W, PK_VERSION_W};
 
 // What an installation leaves on the machine, to compare before and after.
 struct Machine {
@@ -268,10 +271,17 @@ TEST_F(setupTransaction, RepairAndRemovalWhateverTheCatalogue) {
             MsiRun run = Install(TestPackage(), L"REINSTALL=ALL REINSTALLMODE=vomus");
             ASSERT_EQ(run.exitCode, kSuccess) << run.log;
             // The repair brings a missing catalogue back, and the entries
-            // are localized again; a changed catalogue stays (a file the
+            // are localized again. A changed one Windows keeps (a file the
             // user changed), and the action refuses its names: the base
-            // names. Never both, never the changed names.
-            EXPECT_EQ(TreeOf(StartMenuDir()), c.changed ? bases : localized_);
+            // names; Wine's repair replaces it: localized. Never both,
+            // never the changed names.
+            std::vector<std::wstring> entries = TreeOf(StartMenuDir());
+            if (c.changed) {
+                EXPECT_TRUE(entries == localized_ || entries == bases)
+                    << testing::PrintToString(entries);
+            } else {
+                EXPECT_EQ(entries, localized_);
+            }
             EXPECT_EQ(Remove(TestPackage()).exitCode, kSuccess);
         } else {
             EXPECT_EQ(Remove(TestPackage()).exitCode, kSuccess);
@@ -282,9 +292,10 @@ TEST_F(setupTransaction, RepairAndRemovalWhateverTheCatalogue) {
 }
 
 // The catalogue of the system's language, the one Language.ini names,
-// changed to name another folder of the Programs folder: a repair (which
-// keeps a catalogue the user changed, and localizes from it) and a removal
-// rename nothing there.
+// changed to name another folder of the Programs folder: a repair and a
+// removal rename nothing there. (Wine's repair puts the package's
+// catalogue back before the entries are localized, where Windows keeps a
+// changed one; the package under test changes it again right after.)
 TEST_F(setupTransaction, OtherFoldersAreNeverTouched) {
     struct Case {
         const char* what;
@@ -300,23 +311,28 @@ TEST_F(setupTransaction, OtherFoldersAreNeverTouched) {
     for (const Case& c : cases) {
         for (bool repair : {true, false}) {
             SCOPED_TRACE(std::string(c.what) + (repair ? ", repair" : ", removal"));
-            ASSERT_EQ(Install(TestPackage()).exitCode, kSuccess);
+            ASSERT_EQ(Install(kSwapsAFile).exitCode, kSuccess);
             std::wstring other = std::wstring(programs) + L"\\" + c.appName;
             pktest::MakeDirs(other);
             pktest::WriteBytesFile(other + L"\\" + c.base, "theirs");
-            pktest::WriteUtf16File(InstalledCatalogue(),
+            pktest::ScratchDir scratch(L"hostile");
+            const std::wstring hostile = scratch / L"PWKMSG.ini";
+            pktest::WriteUtf16File(hostile,
                                    L"[SMLocalize]\r\nAppName=" + c.appName + L"\r\nBaseName0=" +
                                        c.local + L"\r\nLocalName0=" + c.base + L"\r\nBaseName1=" +
                                        c.base + L"\r\nLocalName1=" + c.local + L"\r\n");
-            MsiRun run = repair ? Install(TestPackage(), L"REINSTALL=ALL REINSTALLMODE=vomus")
-                                : Remove(TestPackage());
+            ASSERT_TRUE(CopyFileW(hostile.c_str(), InstalledCatalogue().c_str(), FALSE));
+            MsiRun run = repair ? Install(kSwapsAFile, L"REINSTALL=ALL REINSTALLMODE=vomus PKSWAPFROM=\"" +
+                                                         hostile + L"\" PKSWAPTO=\"" +
+                                                         InstalledCatalogue() + L"\"")
+                                : Remove(kSwapsAFile);
             EXPECT_EQ(run.exitCode, kSuccess) << run.log;
             EXPECT_EQ(TreeOf(other), std::vector<std::wstring>{c.base});
             EXPECT_EQ(pktest::ReadBytesFile(other + L"\\" + c.base), "theirs");
             pktest::RemoveTree(other);
             if (repair) {
                 EXPECT_NE(run.log.find(" names the folder "), std::string::npos) << run.log;
-                EXPECT_EQ(Remove(TestPackage()).exitCode, kSuccess);
+                EXPECT_EQ(Remove(kSwapsAFile).exitCode, kSuccess);
             }
             RemoveEverything();
         }
