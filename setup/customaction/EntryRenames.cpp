@@ -35,27 +35,35 @@ struct PairPaths {
     }
 };
 
-// Which of the names the plan touches exist, as the steps planned so far
-// leave them; a name is looked up on disk the first time it is asked for.
-// Names compare as the file system does, without case.
+// Which of the names the plan touches exist (a localized name's aside name
+// apart), as the steps planned so far leave them; a name is looked up on
+// disk the first time it is asked for. Names compare as the file system
+// does, without case.
 class NameSet {
 public:
-    bool Exists(LPCWSTR path) { return Slot(path).exists; }
-    void Set(LPCWSTR path, bool exists) { Slot(path).exists = exists; }
+    explicit NameSet(const ActionData& data) : data_(data) {}
+    bool Exists(LPCWSTR name, bool aside) { return Slot(name, aside).exists; }
+    void Set(LPCWSTR name, bool aside, bool exists) { Slot(name, aside).exists = exists; }
 
 private:
     struct Name {
-        LPCWSTR path;
+        LPCWSTR name;
+        bool aside;
         bool exists;
     };
-    Name& Slot(LPCWSTR path) {
+    Name& Slot(LPCWSTR name, bool aside) {
         for (int i = 0; i < count_; ++i)
-            if (CompareStringOrdinal(names_[i].path, -1, path, -1, TRUE) == CSTR_EQUAL)
+            if (names_[i].aside == aside &&
+                CompareStringOrdinal(names_[i].name, -1, name, -1, TRUE) == CSTR_EQUAL)
                 return names_[i];
+        WCHAR path[MAX_PATH];
+        bool exists = JoinPath(path, {data_.menuDir, name, aside ? kAsideSuffix : L""}) &&
+                      ::Exists(path);
         // Three names a pair: never more than the table holds.
-        names_[count_] = {path, ::Exists(path)};
+        names_[count_] = {name, aside, exists};
         return names_[count_++];
     }
+    const ActionData& data_;
     Name names_[3 * ActionData::kMaxPairs];
     int count_ = 0;
 };
@@ -76,24 +84,22 @@ RenameCount GiveBaseNames(const ActionData& data) {
 }
 
 void PlanRestore(const ActionData& data, LPWSTR plan) {
-    // Static: some 100 KB, and the names below point into it. Immediate
-    // actions run one at a time.
-    static PairPaths paths[ActionData::kMaxPairs];
-    NameSet names;
+    NameSet names(data);
     for (int i = 0; i < data.pairCount; ++i) {
-        PairPaths& p = paths[i];
+        const EntryPair& pair = data.pairs[i];
+        PairPaths p;
         plan[i] = kLeave;
-        if (!p.Build(data, data.pairs[i]) || !names.Exists(p.local)) continue;
-        if (!names.Exists(p.base)) {
+        if (!p.Build(data, pair) || !names.Exists(pair.local, false)) continue;
+        if (!names.Exists(pair.base, false)) {
             plan[i] = kRename;
-            names.Set(p.base, true);
-        } else if (p.aside[0] && !names.Exists(p.aside)) {
+            names.Set(pair.base, false, true);
+        } else if (p.aside[0] && !names.Exists(pair.local, true)) {
             plan[i] = kSetAside;
-            names.Set(p.aside, true);
+            names.Set(pair.local, true, true);
         } else {
             continue;  // no aside name free: the entry stays as it is
         }
-        names.Set(p.local, false);
+        names.Set(pair.local, false, false);
     }
     plan[data.pairCount] = L'\0';
 }
