@@ -2,7 +2,7 @@
 
 #include "ChargeMode.h"
 #include "ChoiceLayout.h"
-#include "PathJoin.h"
+#include "PathJoinW.h"
 #include "TextMgr.h"
 #include "ThemedBackground.h"
 #include "VersionBox.h"

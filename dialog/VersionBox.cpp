@@ -1,7 +1,7 @@
 #include "VersionBox.h"
 
 #include "CcRegistry.h"
-#include "PathJoin.h"
+#include "PathJoinW.h"
 #include "TextMgr.h"
 
 const wchar_t kProductKey[] = L"Software\\Norvale\\Powerkeep";

@@ -2,7 +2,7 @@
 
 #include "CcRegistry.h"
 #include "CcString.h"
-#include "PathJoin.h"
+#include "PathJoinW.h"
 
 namespace {
 const wchar_t kDriverKey[] = L"SOFTWARE\\Norvale\\NVD07C1";

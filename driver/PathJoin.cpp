@@ -1,4 +1,4 @@
-#include "PathJoin.h"
+#include "PathJoinW.h"
 
 #include <cwchar>
 

@@ -1,6 +1,6 @@
 #include "CatalogueMessage.h"
 
-#include "PathJoin.h"
+#include "PathJoinW.h"
 #include "TextMgr.h"
 
 BOOL ShowCatalogueMessage(HWND owner, LPCWSTR key) {

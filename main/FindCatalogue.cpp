@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "PathJoin.h"
+#include "PathJoinW.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cwchar>
 #include <new>
 
-#include "PathJoin.h"
+#include "PathJoinW.h"
 
 CTextMgr* g_pTextMgr = nullptr;
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "PathJoin.h"
+#include "PathJoinA.h"
 #include "SafeName.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "Menuglot.h"
 
 #include "FindCatalogueA.h"
-#include "PathJoin.h"
+#include "PathJoinA.h"
 #include "ProgramsFolder.h"
 #include "SafeName.h"
 #include "TextMgrA.h"

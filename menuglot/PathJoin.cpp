@@ -1,4 +1,4 @@
-#include "PathJoin.h"
+#include "PathJoinA.h"
 
 #include <cstring>
 

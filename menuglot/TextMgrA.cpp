@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "PathJoin.h"
+#include "PathJoinA.h"
 
 namespace {
 // Values are read into 512 characters: 511 and a terminator.

@@ -4,9 +4,10 @@
 # binaries (setup/shipped-binaries.txt) from BINDIR, the catalogues from
 # lang/. VERSION (a.b.c.d) defaults to the one in dialog/Version.h. Codes and
 # names are derived from the version and the inputs, so two builds of the same
-# inputs give the same file, and builds of other inputs other product codes. For the tests' variants of the package, PK_WXS
-# names another source in place of setup/Powerkeep.wxs, and PK_EXTRA_BIN
-# one more file it takes from BinDir.
+# inputs give the same file, and builds of other inputs other product codes.
+# For the tests' variants of the package, PK_WXS names another source in
+# place of setup/Powerkeep.wxs, PK_EXTRA_BIN one more file it takes from
+# BinDir, and PK_EXTRA_PAIRS more pairs of entry names ("base|local" a line).
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 header_version() {
@@ -52,12 +53,15 @@ entry_pairs() {
       on && $1 ~ /^LocalName[0-9]+$/ { l[substr($1, 10)] = substr($0, length($1) + 2) }
       END { for (n = 0; (n in b) && (n in l) && b[n] != "" && l[n] != ""; n++)
               if (b[n] != l[n]) print b[n] "|" l[n] }'
-  done | LC_ALL=C sort -u
+  done
+  printf '%s\n' "${PK_EXTRA_PAIRS:-}" | sed '/^$/d'
 }
-pairs=$(entry_pairs)
+pairs=$(entry_pairs | LC_ALL=C sort -u)
 # Each name whole: no separator in it, nothing the package source would read
-# as markup.
-if awk -F'|' 'NF != 2' <<<"$pairs" | grep -q . || grep -q '[&<>"$]' <<<"$pairs"; then
+# as markup, and not of the form the custom action gives an entry it sets
+# aside (EntryRenames.cpp).
+if awk -F'|' 'NF != 2' <<<"$pairs" | grep -q . || grep -q '[&<>"$]' <<<"$pairs" ||
+   grep -qi '\.pk-aside\(|\|$\)' <<<"$pairs"; then
   echo "make-msi: catalogue names unusable here: $pairs" >&2; exit 1
 fi
 # wixl writes ASCII strings only: every other byte of the UTF-8 names, and
@@ -70,6 +74,19 @@ entries=$(paste -sd'|' <<<"$pairs" | LC_ALL=C awk '
       out = out ((byte[c] >= 128 || c == "%") ? sprintf("%%%02X", byte[c]) : c)
     }
     print out }')
+# What the custom action holds (setup/customaction/ActionData.h): at most
+# kMaxPairs pairs, and CustomActionData within kMaxChars characters with its
+# terminator: two folders of up to MAX_PATH - 1, one plan step a pair, three
+# separators and the encoded pairs.
+limit() { sed -n "s/^ *static const int $1 = \([0-9]*\);.*/\1/p" "$src/setup/customaction/ActionData.h"; }
+max_pairs=$(limit kMaxPairs); max_chars=$(limit kMaxChars)
+[ -n "$max_pairs" ] && [ -n "$max_chars" ] || { echo "make-msi: no limits in ActionData.h" >&2; exit 1; }
+pair_count=$(grep -c . <<<"$pairs")
+data_chars=$(( 2 * 259 + pair_count + 3 + ${#entries} + 1 ))
+if (( pair_count > max_pairs || data_chars > max_chars )); then
+  echo "make-msi: $pair_count pairs, up to $data_chars characters of CustomActionData; the custom action takes $max_pairs and $max_chars" >&2
+  exit 1
+fi
 # Language.ini and every language folder under the install folder, with ids
 # from the folder names (wixl derives the component GUIDs from them).
 {
@@ -105,6 +122,8 @@ msibuild "$work/out.msi" -s "Powerkeep $version" Norvale "x64;1033" "{$package_c
 # What wixl cannot write. The rollback twins: rollback (0x500), not
 # impersonated (0x800), result ignored (0x40), DLL from the Binary table (1).
 msibuild "$work/out.msi" -q "UPDATE \`CustomAction\` SET \`Type\` = 3393 WHERE \`Action\` = 'UndoTranslateEntries' OR \`Action\` = 'UndoRestoreEntries'"
+# The commit actions: commit (0x600), the rest as above.
+msibuild "$work/out.msi" -q "UPDATE \`CustomAction\` SET \`Type\` = 3649 WHERE \`Action\` = 'CommitRestoreEntries' OR \`Action\` = 'RemoveMadeFolders'"
 # The upgrade row takes in this version itself (maximum inclusive, 0x200,
 # besides wixl's migrate features, 1):
 # the installer compares three fields, so a package that differs only in

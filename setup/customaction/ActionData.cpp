@@ -56,7 +56,7 @@ bool ActionData::Read(MSIHANDLE install, LPCWSTR action) {
         return false;
     }
     if (!Parse(text_)) {
-        LogInfo(install, L"[1]: CustomActionData is not install folder|Start-menu folder|names",
+        LogInfo(install, L"[1]: CustomActionData is not install folder|Start-menu folder|plan|names",
                 {action});
         return false;
     }
@@ -64,7 +64,7 @@ bool ActionData::Read(MSIHANDLE install, LPCWSTR action) {
 }
 
 bool ActionData::Parse(LPWSTR text) {
-    LPWSTR fields[2 + 2 * ARRAYSIZE(pairs)];
+    LPWSTR fields[3 + 2 * kMaxPairs];
     int count = 0;
     for (LPWSTR p = text;;) {
         if (count == ARRAYSIZE(fields)) return false;
@@ -74,16 +74,32 @@ bool ActionData::Parse(LPWSTR text) {
         *bar = L'\0';
         p = bar + 1;
     }
-    if (count < 2 || count % 2 != 0) return false;
+    if (count < 3 || count % 2 != 1) return false;
     installDir = fields[0];
     menuDir = fields[1];
+    plan = fields[2];
     if (!EndsWithBackslash(installDir) || !EndsWithBackslash(menuDir)) return false;
     pairCount = 0;
-    for (int i = 2; i < count; i += 2) {
+    for (int i = 3; i < count; i += 2) {
         if (!fields[i][0] || !fields[i + 1][0] || !DecodeName(fields[i]) ||
             !DecodeName(fields[i + 1]))
             return false;
         pairs[pairCount++] = {fields[i], fields[i + 1]};
+    }
+    const WCHAR steps[] = {kLeave, kRename, kSetAside, L'\0'};
+    size_t planLength = std::wcslen(plan);
+    return planLength == 0 || (planLength == static_cast<size_t>(pairCount) &&
+                               std::wcsspn(plan, steps) == planLength);
+}
+
+bool ActionData::Format(LPWSTR out, size_t cchOut, LPCWSTR installDir, LPCWSTR menuDir,
+                        LPCWSTR plan, LPCWSTR encodedPairs) {
+    size_t used = 0;
+    for (LPCWSTR part : {installDir, L"|", menuDir, L"|", plan, L"|", encodedPairs}) {
+        size_t n = std::wcslen(part);
+        if (n >= cchOut - used) return false;
+        std::wmemcpy(out + used, part, n + 1);
+        used += n;
     }
     return true;
 }

@@ -2,7 +2,7 @@
 
 #include <msiquery.h>
 
-#include "PathJoin.h"
+#include "PathJoinAny.h"
 
 Number::Number(long n) { wsprintfW(text, L"%ld", n); }
 

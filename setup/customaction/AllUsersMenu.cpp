@@ -3,7 +3,7 @@
 #include <shlobj.h>
 
 #include "ActionLog.h"
-#include "PathJoin.h"
+#include "PathJoinAny.h"
 #include "SafeName.h"
 
 bool InAllUsersPrograms(MSIHANDLE install, LPCWSTR action, LPCWSTR menuDir) {

@@ -3,7 +3,7 @@
 #include <aclapi.h>
 #include <sddl.h>
 
-#include "PathJoin.h"
+#include "PathJoinAny.h"
 #include "SafeName.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "AnsiPath.h"
 #include "FindCatalogueA.h"
 #include "MenuglotResource.h"
-#include "PathJoin.h"
+#include "PathJoinAny.h"
 #include "ProgramsFolder.h"
 #include "ProtectedFolder.h"
 #include "SafeName.h"

@@ -3,7 +3,7 @@
 #include <ntsecapi.h>
 #include <sddl.h>
 
-#include "PathJoin.h"
+#include "PathJoinAny.h"
 
 namespace {
 

@@ -7,19 +7,27 @@
 #include "AllUsersMenu.h"
 #include "EntryRenames.h"
 #include "MenuglotCall.h"
-#include "PathJoin.h"
+#include "PathJoinAny.h"
 
 namespace {
 
-void Rename(MSIHANDLE install, LPCWSTR action, Direction direction, bool dropDuplicates) {
-    ActionData data;
-    if (!data.Read(install, action) || !InAllUsersPrograms(install, action, data.menuDir)) return;
-    RenameCount count = RenameEntries(data, direction, dropDuplicates);
-    LogInfo(install, L"[1]: [2] entries renamed, [3] duplicates removed in [4]",
-            {action, Number(count.renamed).text, Number(count.removed).text, data.menuDir});
+void Report(MSIHANDLE install, LPCWSTR action, const ActionData& data, const RenameCount& count) {
+    LogInfo(install, L"[1]: [2] entries renamed, [3] set aside, [4] set-aside removed in [5]",
+            {action, Number(count.renamed).text, Number(count.setAside).text,
+             Number(count.removed).text, data.menuDir});
+    if (count.failed)
+        LogInfo(install, L"[1]: [2] steps failed: the folder changed since the plan",
+                {action, Number(count.failed).text});
     if (count.refused)
         LogInfo(install, L"[1]: [2] pairs left alone: not plain names, or paths over MAX_PATH",
                 {action, Number(count.refused).text});
+}
+
+// Reads the action's data and runs one of the renaming steps on it.
+void Rename(MSIHANDLE install, LPCWSTR action, RenameCount (*step)(const ActionData&)) {
+    ActionData data;
+    if (data.Read(install, action) && InAllUsersPrograms(install, action, data.menuDir))
+        Report(install, action, data, step(data));
 }
 
 // A property of this session, read into buf; false when missing or too long.
@@ -38,33 +46,47 @@ UINT __stdcall TranslateEntries(MSIHANDLE install) {
 }
 
 UINT __stdcall UndoTranslateEntries(MSIHANDLE install) {
-    Rename(install, L"UndoTranslateEntries", Direction::ToBase, false);
+    Rename(install, L"UndoTranslateEntries", GiveBaseNames);
     return ERROR_SUCCESS;
 }
 
 UINT __stdcall RestoreEntries(MSIHANDLE install) {
-    Rename(install, L"RestoreEntries", Direction::ToBase, true);
+    Rename(install, L"RestoreEntries", RunPlan);
     return ERROR_SUCCESS;
 }
 
 UINT __stdcall UndoRestoreEntries(MSIHANDLE install) {
-    Rename(install, L"UndoRestoreEntries", Direction::ToLocal, false);
+    Rename(install, L"UndoRestoreEntries", UndoPlan);
+    return ERROR_SUCCESS;
+}
+
+UINT __stdcall CommitRestoreEntries(MSIHANDLE install) {
+    Rename(install, L"CommitRestoreEntries", DropSetAside);
     return ERROR_SUCCESS;
 }
 
 UINT __stdcall PlanEntries(MSIHANDLE install) {
-    WCHAR entries[4096], text[4096], plan[4096];
-    WCHAR installDir[MAX_PATH], menuDir[MAX_PATH];
+    WCHAR entries[ActionData::kMaxChars], text[ActionData::kMaxChars];
+    WCHAR installDir[MAX_PATH], menuDir[MAX_PATH], plan[ActionData::kMaxPairs + 1];
     ActionData data;
+    // The pairs stay as the package carries them: decoded by Parse alone.
     if (!ReadProperty(install, L"INSTALLDIR", installDir, ARRAYSIZE(installDir)) ||
         !ReadProperty(install, L"ProgramMenuDir", menuDir, ARRAYSIZE(menuDir)) ||
         !ReadProperty(install, L"PowerkeepEntries", entries, ARRAYSIZE(entries)) ||
-        !JoinPath(text, {installDir, L"|", menuDir, L"|", entries}) || !data.Parse(text) ||
-        !PresentPairs(data, plan, ARRAYSIZE(plan))) {
+        !ActionData::Format(text, ARRAYSIZE(text), installDir, menuDir, L"", entries) ||
+        !data.Parse(text)) {
         LogInfo(install, L"PlanEntries: INSTALLDIR, ProgramMenuDir or PowerkeepEntries unusable");
         return ERROR_SUCCESS;
     }
     if (!InAllUsersPrograms(install, L"PlanEntries", data.menuDir)) return ERROR_SUCCESS;
-    MsiSetPropertyW(install, L"UndoRestoreEntries", plan);
+    PlanRestore(data, plan);
+    if (!ActionData::Format(text, ARRAYSIZE(text), installDir, menuDir, plan, entries)) {
+        LogInfo(install, L"PlanEntries: the plan does not fit into CustomActionData");
+        return ERROR_SUCCESS;
+    }
+    for (LPCWSTR action : {L"TranslateEntries", L"UndoTranslateEntries", L"RestoreEntries",
+                           L"UndoRestoreEntries", L"CommitRestoreEntries"})
+        MsiSetPropertyW(install, action, text);
+    LogInfo(install, L"PlanEntries: [1] for the pairs in [2]", {plan, menuDir});
     return ERROR_SUCCESS;
 }

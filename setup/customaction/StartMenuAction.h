@@ -17,12 +17,18 @@ UINT __stdcall TranslateEntries(MSIHANDLE install);
 // removal of the entries finds them.
 UINT __stdcall UndoTranslateEntries(MSIHANDLE install);
 // Before the entries are removed or recreated: base names, whatever
-// language or catalogue gave them their localized names.
+// language or catalogue gave them their localized names, by the plan; a
+// localized twin of a base-named entry is set aside.
 UINT __stdcall RestoreEntries(MSIHANDLE install);
-// Rollback of RestoreEntries: the localized names the entries bore.
+// Rollback of RestoreEntries: the names the entries bore, set-aside ones
+// back too.
 UINT __stdcall UndoRestoreEntries(MSIHANDLE install);
-// Immediate, before the script: notes for UndoRestoreEntries which
-// entries bear a localized name now.
+// Commit of RestoreEntries, once the installation succeeded: deletes what
+// it set aside.
+UINT __stdcall CommitRestoreEntries(MSIHANDLE install);
+// Immediate, before the script: the CustomActionData of every deferred
+// action above, with the plan RestoreEntries follows, made from the entries
+// present now.
 UINT __stdcall PlanEntries(MSIHANDLE install);
 
 }

@@ -141,12 +141,30 @@ std::wstring DefaultInstallDir() {
 
 std::wstring StartMenuDir() { return Folder(CSIDL_COMMON_PROGRAMS) + L"\\Powerkeep"; }
 
-void UseAllUsersProgramsFolder() {
-    pktest::RegKey key(HKEY_CURRENT_USER,
-                       L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders",
-                       KEY_SET_VALUE, true);
-    ASSERT_TRUE(key) << "cannot open the user's shell folders";
-    ASSERT_TRUE(key.WriteString(L"Programs", Folder(CSIDL_COMMON_PROGRAMS), REG_EXPAND_SZ));
+namespace {
+const wchar_t kShellFolders[] =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+}
+
+AllUsersProgramsFolder::AllUsersProgramsFolder() {
+    pktest::RegKey key(HKEY_CURRENT_USER, kShellFolders, KEY_QUERY_VALUE | KEY_SET_VALUE, true);
+    if (!key) {
+        ADD_FAILURE() << "cannot open the user's shell folders";
+        return;
+    }
+    wchar_t value[MAX_PATH] = L"";
+    DWORD bytes = sizeof(value) - sizeof(wchar_t);
+    had_ = RegQueryValueExW(key.Get(), L"Programs", nullptr, &type_,
+                            reinterpret_cast<BYTE*>(value), &bytes) == ERROR_SUCCESS;
+    saved_ = value;
+    EXPECT_TRUE(key.WriteString(L"Programs", Folder(CSIDL_COMMON_PROGRAMS), REG_EXPAND_SZ));
+}
+
+AllUsersProgramsFolder::~AllUsersProgramsFolder() {
+    pktest::RegKey key(HKEY_CURRENT_USER, kShellFolders, KEY_SET_VALUE);
+    bool restored = key && (had_ ? key.WriteString(L"Programs", saved_, type_)
+                                 : RegDeleteValueW(key.Get(), L"Programs") == ERROR_SUCCESS);
+    EXPECT_TRUE(restored) << "the user's Programs folder is not given back";
 }
 
 std::vector<std::wstring> InstalledProducts() {
@@ -160,15 +178,15 @@ std::vector<std::wstring> InstalledProducts() {
 const wchar_t kEventSourceKey[] = L"SYSTEM\\CurrentControlSet\\Services\\EventLog\\Application\\Powerkeep";
 
 void RemoveEverything() {
-    for (const std::wstring& code : InstalledProducts()) Msiexec(L"/x " + code);
-    pktest::RemoveTree(StartMenuDir());
-    pktest::RemoveTree(DefaultInstallDir());
-    RegDeleteKeyExW(HKEY_LOCAL_MACHINE, kProductKey, KEY_WOW64_64KEY, 0);
-    RegDeleteKeyExW(HKEY_LOCAL_MACHINE, kEventSourceKey, KEY_WOW64_64KEY, 0);
+    for (const std::wstring& code : InstalledProducts()) {
+        MsiRun run = Msiexec(L"/x " + code);
+        EXPECT_EQ(run.exitCode, kSuccess) << "the removal of " << Narrow(code) << " failed\n"
+                                          << run.log;
+    }
+    ExpectNothingLeft(DefaultInstallDir());
 }
 
 void CleanPrefixTest::SetUp() {
-    UseAllUsersProgramsFolder();
     CoInitialize(nullptr);
     RemoveEverything();
     ASSERT_TRUE(InstalledProducts().empty()) << "an earlier installation cannot be removed";

@@ -57,12 +57,25 @@ std::wstring StartMenuDir();
 
 // Wine's installer puts the per-machine Start-menu folder into the user's
 // Programs folder; pointing that at the all-users one lets Menuglot find the
-// entries where Windows creates them.
-void UseAllUsersProgramsFolder();
+// entries where Windows creates them. The user's value (or its absence)
+// comes back when the object goes.
+class AllUsersProgramsFolder {
+public:
+    AllUsersProgramsFolder();
+    ~AllUsersProgramsFolder();
+    AllUsersProgramsFolder(const AllUsersProgramsFolder&) = delete;
+    AllUsersProgramsFolder& operator=(const AllUsersProgramsFolder&) = delete;
+
+private:
+    bool had_ = false;
+    DWORD type_ = REG_EXPAND_SZ;
+    std::wstring saved_;
+};
 
 // Product codes installed under the package's upgrade code.
 std::vector<std::wstring> InstalledProducts();
-// Removes whatever version is installed, and what an interrupted test left.
+// Removes whatever version is installed; a removal that fails, and anything
+// of the product left after them, fail the test (nothing is forced away).
 void RemoveEverything();
 
 // The Application log's source of the program's events (HKLM, 64-bit view).
@@ -77,6 +90,9 @@ class CleanPrefixTest : public testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+
+private:
+    AllUsersProgramsFolder programs_;
 };
 
 // Add/Remove Programs entries named "Powerkeep" (64-bit view).

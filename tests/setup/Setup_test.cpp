@@ -46,6 +46,13 @@ std::string Narrow(const std::wstring& text) {
     return out;
 }
 
+// The maker's folder in Program Files (the default install folder's parent).
+std::wstring MakersFolder() {
+    std::wstring dir = DefaultInstallDir();
+    dir.pop_back();
+    return dir.substr(0, dir.rfind(L'\\'));
+}
+
 std::wstring CatalogueOf(LANGID id) { return pkcat::CataloguePath(pkcat::FolderForLanguage(id)); }
 
 class setupPackage : public CleanPrefixTest {
@@ -70,6 +77,9 @@ TEST_F(setupTimeout, NeverEndingActionFailsNamingTheHang) {
     EXPECT_FALSE(run.ended) << "the never-ending package ended: exit code " << run.exitCode;
     EXPECT_TRUE(pktest::ProcessesNamed(L"msiexec.exe").empty()) << "a msiexec still runs";
     EXPECT_TRUE(pktest::ProcessesNamed(L"ping.exe").empty()) << "the action's program still runs";
+    // The ended installation left its files unregistered; the package
+    // installed over them can be removed whole.
+    EXPECT_EQ(Install(TestPackage()).exitCode, kSuccess);
 }
 
 // Everything the package writes, and removal under the same language.
@@ -121,7 +131,7 @@ TEST_F(setupPackage, SilentInstallWritesEverythingAndRemovalTakesItAway) {
     run = Remove(TestPackage());
     EXPECT_EQ(run.exitCode, kSuccess) << run.log;
     ExpectNothingLeft(dir);
-    EXPECT_FALSE(pktest::FileExists(dir + L"..")) << "Norvale folder left";
+    EXPECT_FALSE(pktest::FileExists(MakersFolder())) << "Norvale folder left";
 }
 
 // Under the run's system language (English, German, Japanese): the entries
@@ -212,12 +222,16 @@ TEST_F(setupPackage, RepairRestoresFilesAndEntries) {
 }
 
 // A folder given at the first installation holds the product through the
-// upgrade and a repair, and removal takes it away.
+// upgrade and a repair, and removal takes it away with the folder the
+// installation made above it; nothing is made in Program Files.
 TEST_F(setupPackage, CustomInstallDirThroughUpgradeAndRemoval) {
-    const std::wstring dir = L"C:\\Fleet Tools\\Powerkeep\\";
+    const std::wstring parent = L"C:\\Fleet Tools \u00C4";
+    const std::wstring dir = parent + L"\\PK\\";
+    ASSERT_FALSE(pktest::FileExists(parent)) << "left by an earlier run";
+    ASSERT_FALSE(pktest::FileExists(MakersFolder())) << "left by an earlier run";
     ASSERT_EQ(Install(TestPackage(), L"INSTALLDIR=\"" + dir + L"\"").exitCode, kSuccess);
     ExpectInstalled(TestPackage(), dir);
-    EXPECT_FALSE(pktest::FileExists(DefaultInstallDir()));
+    EXPECT_FALSE(pktest::FileExists(MakersFolder())) << "an empty maker's folder made";
     ExpectLocalizedEntries(pkcat::CataloguePath(L"English"));
     EXPECT_EQ(ReadLink(StartMenuDir() + L"\\" +
                        pkcat::ReadW(pkcat::CataloguePath(L"English"), L"SMLocalize", L"LocalName0"))
@@ -226,17 +240,33 @@ TEST_F(setupPackage, CustomInstallDirThroughUpgradeAndRemoval) {
 
     ASSERT_EQ(Install(UpgradePackage()).exitCode, kSuccess);
     ExpectInstalled(UpgradePackage(), dir);
-    EXPECT_FALSE(pktest::FileExists(DefaultInstallDir()));
+    EXPECT_FALSE(pktest::FileExists(MakersFolder()));
 
     ASSERT_TRUE(DeleteFileW((dir + L"Menuglot.dll").c_str()));
     ASSERT_EQ(Install(UpgradePackage(), L"REINSTALL=ALL REINSTALLMODE=vomus").exitCode, kSuccess);
     EXPECT_TRUE(pktest::FileExists(dir + L"Menuglot.dll"));
-    EXPECT_FALSE(pktest::FileExists(DefaultInstallDir()));
+    EXPECT_FALSE(pktest::FileExists(MakersFolder()));
     ExpectLocalizedEntries(pkcat::CataloguePath(L"English"));
 
     EXPECT_EQ(Remove(UpgradePackage()).exitCode, kSuccess);
     ExpectNothingLeft(dir);
-    RemoveDirectoryW(L"C:\\Fleet Tools");
+    EXPECT_FALSE(pktest::FileExists(parent)) << "the folder the installation made is left";
+    EXPECT_FALSE(pktest::FileExists(MakersFolder()));
+}
+
+// Only what the installation made goes: a folder that existed before stays,
+// with what it holds.
+TEST_F(setupPackage, RemovalKeepsFoldersItDidNotMake) {
+    const std::wstring parent = L"C:\\Shared Tools";
+    const std::wstring dir = parent + L"\\Norvale\\PK\\";
+    pktest::MakeDirs(parent);
+    ASSERT_EQ(Install(TestPackage(), L"INSTALLDIR=\"" + dir + L"\"").exitCode, kSuccess);
+    ExpectInstalled(TestPackage(), dir);
+    EXPECT_EQ(Remove(TestPackage()).exitCode, kSuccess);
+    ExpectNothingLeft(dir);
+    EXPECT_FALSE(pktest::FileExists(parent + L"\\Norvale")) << "made by the installation";
+    EXPECT_TRUE(pktest::FileExists(parent)) << "there before the installation";
+    EXPECT_TRUE(RemoveDirectoryW(parent.c_str())) << "cannot remove " << GetLastError();
 }
 
 // An install folder whose name has no form in the system's ANSI code page
@@ -262,7 +292,7 @@ TEST_F(setupPackage, InstallDirOutsideTheCodePageIsLocalized) {
     EXPECT_EQ(run.exitCode, kSuccess) << run.log;
     EXPECT_NE(run.log.find("Powerkeep: RestoreEntries: "), std::string::npos) << run.log;
     ExpectNothingLeft(dir);
-    RemoveDirectoryW(parent.c_str());
+    EXPECT_FALSE(pktest::FileExists(parent)) << "the folder the installation made is left";
 }
 
 // A custom INSTALLDIR is taken only below folders that nobody but the
@@ -323,11 +353,11 @@ TEST_F(setupPackage, CustomInstallDirOnlyBelowAdministratorsFolders) {
 // CMakeLists.txt), never in the plain runs.
 class setupLanguageChange : public testing::Test {
 protected:
-    void SetUp() override {
-        UseAllUsersProgramsFolder();
-        CoInitialize(nullptr);
-    }
+    void SetUp() override { CoInitialize(nullptr); }
     void TearDown() override { CoUninitialize(); }
+
+private:
+    AllUsersProgramsFolder programs_;
 };
 
 TEST_F(setupLanguageChange, Install) {

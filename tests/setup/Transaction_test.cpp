@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "LanguageUnderTest.h"
@@ -29,6 +30,9 @@ const Package kFailAfterTranslate{PK_FAIL_AFTER_TRANSLATE_MSI_W, PK_VERSION_W};
 const Package kFailLate{PK_FAIL_LATE_MSI_W, PK_VERSION_W};
 const Package kFailLateUpgrade{PK_FAIL_LATE_UPGRADE_MSI_W, PK_UPGRADE_VERSION_W};
 const Package kFailAfterRemoveShortcuts{PK_FAIL_AFTER_REMOVE_SHORTCUTS_MSI_W, PK_VERSION_W};
+// The test package that copies PKSWAPFROM over PKSWAPTO after the files are
+// installed and before the entries are localized.
+const Package kSwapsAFile{PK_SWAPS_A_FILE_MSI_W, PK_VERSION_W};
 
 // What an installation leaves on the machine, to compare before and after.
 struct Machine {
@@ -96,26 +100,6 @@ TEST_F(setupTransaction, FailedInstallationLeavesNothing) {
     }
 }
 
-// A failed removal (after the entries were removed) leaves the product as
-// it was, entries under their localized names.
-TEST_F(setupTransaction, FailedRemovalLeavesTheProduct) {
-    ASSERT_EQ(Install(kFailAfterRemoveShortcuts).exitCode, kSuccess);
-    ASSERT_EQ(TreeOf(StartMenuDir()), localized_);
-    Machine before = Snapshot();
-    MsiRun run = Msiexec(L"/x \"" + kFailAfterRemoveShortcuts.path + L"\" PKFAIL=1");
-    EXPECT_EQ(run.exitCode, kFatal) << run.log;
-    // Every entry whose localized name differs from its base name.
-    std::vector<std::wstring> bases = EntryNames(lang_.catalogue, L"BaseName");
-    long renamed = std::count_if(localized_.begin(), localized_.end(), [&](const std::wstring& n) {
-        return std::find(bases.begin(), bases.end(), n) == bases.end();
-    });
-    EXPECT_NE(run.log.find("Powerkeep: UndoRestoreEntries: " + std::to_string(renamed) +
-                           " entries renamed"),
-              std::string::npos)
-        << run.log;
-    ExpectSame(before, Snapshot(), Registration::DroppedByWine);
-}
-
 // A failed upgrade. The old version's removal comes right after
 // InstallInitialize, inside the transaction, so on Windows the old version
 // stays installed as it was. Wine runs that removal at once, as a finished
@@ -133,14 +117,107 @@ TEST_F(setupTransaction, FailedUpgradeRollsTheNewVersionBack) {
     ExpectNothingLeft(DefaultInstallDir());
 }
 
-// A failed repair leaves the product as it was.
-TEST_F(setupTransaction, FailedRepairLeavesTheProduct) {
-    ASSERT_EQ(Install(kFailLate).exitCode, kSuccess);
-    Machine before = Snapshot();
-    MsiRun run = Install(kFailLate, L"REINSTALL=ALL REINSTALLMODE=vomus PKFAIL=1");
-    EXPECT_EQ(run.exitCode, kFatal) << run.log;
-    ExpectSame(before, Snapshot());
+// Wine unregisters the product after a failed removal but keeps its files:
+// installing the package again over them makes it removable.
+void ReinstallOverWhatWineKept(const Package& pkg) {
+    if (!InstalledProducts().empty()) return;
+    MsiRun run = Install(pkg);
+    EXPECT_EQ(run.exitCode, kSuccess) << run.log;
 }
+
+// How the Start-menu folder looks when a removal, repair or upgrade begins;
+// each layout made from the installed entries (localized0 and localized1,
+// the catalogue's localized names of its entries 0 and 1).
+enum class Layout {
+    AsInstalled,
+    BaseNamedTwin,     // a copy of entry 0 under its base name besides it
+    TwoLocalNames,     // a copy of entry 0 under another language's name
+    PercentNames,      // both entries under names holding % and %41
+};
+
+// The phase that fails, with the variant it runs and what it leaves:
+// Windows leaves each phase as it was; Wine runs the old version's removal
+// of an upgrade as a finished installation of its own (see
+// FailedUpgradeRollsTheNewVersionBack), so there nothing is left. A failed
+// repair is not among them: Wine runs no rollback script at all when
+// REINSTALL is set (and rolls a maintenance installation back wrongly), so
+// the repair's rollback is shown by the action's own tests
+// (tests/x86/SetupActionShipped_test.cpp) only.
+enum class Phase { Removal, Upgrade };
+
+class setupRollback : public setupTransaction,
+                      public testing::WithParamInterface<std::tuple<Phase, Layout>> {
+protected:
+    // Changes the installed entries into the layout.
+    void MakeLayout(Layout layout) {
+        std::wstring dir = StartMenuDir() + L"\\";
+        std::wstring local0 = pkcat::ReadW(lang_.catalogue, L"SMLocalize", L"LocalName0");
+        std::wstring local1 = pkcat::ReadW(lang_.catalogue, L"SMLocalize", L"LocalName1");
+        switch (layout) {
+            case Layout::AsInstalled:
+                break;
+            case Layout::BaseNamedTwin:
+                ASSERT_TRUE(CopyFileW((dir + local0).c_str(), (dir + L"Powerkeep.lnk").c_str(), TRUE));
+                break;
+            case Layout::TwoLocalNames:
+                // The Dutch name: no language the tests run under.
+                ASSERT_TRUE(CopyFileW((dir + local0).c_str(),
+                                      (dir + L"Instellingen voor USB-opladen.lnk").c_str(), TRUE));
+                break;
+            case Layout::PercentNames:
+                // Pairs only the test variants list (tests/setup/CMakeLists.txt).
+                ASSERT_TRUE(MoveFileW((dir + local0).c_str(), (dir + L"100% Powerkeep.lnk").c_str()));
+                ASSERT_TRUE(MoveFileW((dir + local1).c_str(), (dir + L"%41 Gone.lnk").c_str()));
+                break;
+        }
+    }
+};
+
+TEST_P(setupRollback, LeavesTheStartMenuAsBefore) {
+    Phase phase = std::get<0>(GetParam());
+    Layout layout = std::get<1>(GetParam());
+    const Package& installed = phase == Phase::Removal ? kFailAfterRemoveShortcuts : kFailLate;
+    ASSERT_EQ(Install(installed).exitCode, kSuccess);
+    ASSERT_EQ(TreeOf(StartMenuDir()), localized_);
+    ASSERT_NO_FATAL_FAILURE(MakeLayout(layout));
+    Machine before = Snapshot();
+
+    MsiRun run;
+    switch (phase) {
+        case Phase::Removal:
+            run = Msiexec(L"/x \"" + installed.path + L"\" PKFAIL=1");
+            break;
+        case Phase::Upgrade:
+            run = Install(kFailLateUpgrade, L"PKFAIL=1");
+            break;
+    }
+    EXPECT_EQ(run.exitCode, kFatal) << run.log;
+    if (phase == Phase::Upgrade) {
+        ExpectNothingLeft(DefaultInstallDir());
+        return;
+    }
+    // The restore ran, and its twin.
+    EXPECT_NE(run.log.find("Powerkeep: RestoreEntries: "), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("Powerkeep: UndoRestoreEntries: "), std::string::npos) << run.log;
+    ExpectSame(before, Snapshot(), Registration::DroppedByWine);
+    ReinstallOverWhatWineKept(installed);
+}
+
+using RollbackCase = std::tuple<Phase, Layout>;
+
+std::string RollbackCaseName(const testing::TestParamInfo<RollbackCase>& info) {
+    const char* phases[] = {"Removal", "Upgrade"};
+    const char* layouts[] = {"AsInstalled", "BaseNamedTwin", "TwoLocalNames", "PercentNames"};
+    return std::string(phases[static_cast<int>(std::get<0>(info.param))]) +
+           layouts[static_cast<int>(std::get<1>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Phases, setupRollback,
+    testing::Combine(testing::Values(Phase::Removal, Phase::Upgrade),
+                     testing::Values(Layout::AsInstalled, Layout::BaseNamedTwin,
+                                     Layout::TwoLocalNames, Layout::PercentNames)),
+    RollbackCaseName);
 
 // A package that differs from the installed one only in the fourth field,
 // and another build of the installed version (another program: another
@@ -186,6 +263,7 @@ TEST_F(setupTransaction, RepairAndRemovalWhateverTheCatalogue) {
         {"changed, repair", true, true},
         {"changed, removal", true, false},
     };
+    const std::vector<std::wstring> bases = EntryNames(lang_.catalogue, L"BaseName");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_EQ(Install(TestPackage()).exitCode, kSuccess);
@@ -201,12 +279,18 @@ TEST_F(setupTransaction, RepairAndRemovalWhateverTheCatalogue) {
         if (c.repair) {
             MsiRun run = Install(TestPackage(), L"REINSTALL=ALL REINSTALLMODE=vomus");
             ASSERT_EQ(run.exitCode, kSuccess) << run.log;
+            // The repair brings a missing catalogue back, and the entries
+            // are localized again. A changed one Windows keeps (a file the
+            // user changed), and the action refuses its names: the base
+            // names; Wine's repair replaces it: localized. Never both,
+            // never the changed names.
             std::vector<std::wstring> entries = TreeOf(StartMenuDir());
-            // Localized again, or under the base names when the changed
-            // catalogue stayed: never both, never the changed names.
-            EXPECT_TRUE(entries == localized_ ||
-                        entries == EntryNames(lang_.catalogue, L"BaseName"))
-                << testing::PrintToString(entries);
+            if (c.changed) {
+                EXPECT_TRUE(entries == localized_ || entries == bases)
+                    << testing::PrintToString(entries);
+            } else {
+                EXPECT_EQ(entries, localized_);
+            }
             EXPECT_EQ(Remove(TestPackage()).exitCode, kSuccess);
         } else {
             EXPECT_EQ(Remove(TestPackage()).exitCode, kSuccess);
@@ -216,11 +300,11 @@ TEST_F(setupTransaction, RepairAndRemovalWhateverTheCatalogue) {
     }
 }
 
-// Catalogues put into the install folder that name other folders of the
-// Programs folder: a repair and a removal rename nothing there. (A changed
-// Language.ini pointing at such a catalogue has no effect here: Wine's
-// repair puts the package's map back; the 32-bit action tests show the
-// action refusing such a catalogue.)
+// The catalogue of the system's language, the one Language.ini names,
+// changed to name another folder of the Programs folder: a repair and a
+// removal rename nothing there. (Wine's repair puts the package's
+// catalogue back before the entries are localized, where Windows keeps a
+// changed one; the package under test changes it again right after.)
 TEST_F(setupTransaction, OtherFoldersAreNeverTouched) {
     struct Case {
         const char* what;
@@ -236,25 +320,29 @@ TEST_F(setupTransaction, OtherFoldersAreNeverTouched) {
     for (const Case& c : cases) {
         for (bool repair : {true, false}) {
             SCOPED_TRACE(std::string(c.what) + (repair ? ", repair" : ", removal"));
-            ASSERT_EQ(Install(TestPackage()).exitCode, kSuccess);
-            std::wstring dir = DefaultInstallDir();
+            ASSERT_EQ(Install(kSwapsAFile).exitCode, kSuccess);
             std::wstring other = std::wstring(programs) + L"\\" + c.appName;
             pktest::MakeDirs(other);
             pktest::WriteBytesFile(other + L"\\" + c.base, "theirs");
-            pktest::WriteUtf16File(dir + L"Extra\\PWKMSG.ini",
+            pktest::ScratchDir scratch(L"hostile");
+            const std::wstring hostile = scratch / L"PWKMSG.ini";
+            pktest::WriteUtf16File(hostile,
                                    L"[SMLocalize]\r\nAppName=" + c.appName + L"\r\nBaseName0=" +
                                        c.local + L"\r\nLocalName0=" + c.base + L"\r\nBaseName1=" +
                                        c.base + L"\r\nLocalName1=" + c.local + L"\r\n");
-            MsiRun run = repair ? Install(TestPackage(), L"REINSTALL=ALL REINSTALLMODE=vomus")
-                                : Remove(TestPackage());
+            ASSERT_TRUE(CopyFileW(hostile.c_str(), InstalledCatalogue().c_str(), FALSE));
+            MsiRun run = repair ? Install(kSwapsAFile, L"REINSTALL=ALL REINSTALLMODE=vomus PKSWAPFROM=\"" +
+                                                         hostile + L"\" PKSWAPTO=\"" +
+                                                         InstalledCatalogue() + L"\"")
+                                : Remove(kSwapsAFile);
             EXPECT_EQ(run.exitCode, kSuccess) << run.log;
             EXPECT_EQ(TreeOf(other), std::vector<std::wstring>{c.base});
             EXPECT_EQ(pktest::ReadBytesFile(other + L"\\" + c.base), "theirs");
             pktest::RemoveTree(other);
             if (repair) {
-                EXPECT_EQ(Remove(TestPackage()).exitCode, kSuccess);
+                EXPECT_NE(run.log.find(" names the folder "), std::string::npos) << run.log;
+                EXPECT_EQ(Remove(kSwapsAFile).exitCode, kSuccess);
             }
-            pktest::RemoveTree(dir + L"Extra");
             RemoveEverything();
         }
     }

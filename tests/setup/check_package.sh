@@ -28,16 +28,18 @@ seq_of() { row InstallExecuteSequence "$1" | awk -F'\t' '{print $3}'; }
 
 # Every custom action with its type. DLL from the Binary table (1), result
 # ignored (0x40); deferred (0x400) and not impersonated (0x800) for the
-# renames, rollback (0x500) for their twins; immediate for PlanEntries and
-# the property setters (51); CheckInstallDir immediate and checked (1).
+# renames, rollback (0x500) for their twins, commit (0x600) for the action
+# that deletes what RestoreEntries set aside and for RemoveMadeFolders;
+# immediate for PlanEntries, which builds their CustomActionData, PlanFolders
+# and the property setter (51); CheckInstallDir immediate and checked (1).
 expected_actions=$(cat <<'ROWS'
 CheckInstallDir	1	SetupAction	CheckInstallDir
+CommitRestoreEntries	3649	SetupAction	CommitRestoreEntries
 PlanEntries	65	SetupAction	PlanEntries
+PlanFolders	65	SetupAction	PlanFolders
+RemoveMadeFolders	3649	SetupAction	RemoveMadeFolders
 RestoreEntries	3137	SetupAction	RestoreEntries
 SetArpInstallLocation	51	ARPINSTALLLOCATION	[INSTALLDIR]
-SetRestoreEntriesData	51	RestoreEntries	[INSTALLDIR]|[ProgramMenuDir]|[PowerkeepEntries]
-SetTranslateEntriesData	51	TranslateEntries	[INSTALLDIR]|[ProgramMenuDir]|[PowerkeepEntries]
-SetUndoTranslateEntriesData	51	UndoTranslateEntries	[INSTALLDIR]|[ProgramMenuDir]|[PowerkeepEntries]
 TranslateEntries	3137	SetupAction	TranslateEntries
 UndoRestoreEntries	3393	SetupAction	UndoRestoreEntries
 UndoTranslateEntries	3393	SetupAction	UndoTranslateEntries
@@ -45,23 +47,29 @@ ROWS
 )
 actions=$(export_table "$msi" CustomAction | awk -F'\t' -v OFS='\t' 'NR > 3 {print $1, $2, $3, $4}' | LC_ALL=C sort)
 [ "$actions" = "$expected_actions" ] || fail "custom actions differ: $(diff <(echo "$expected_actions") <(echo "$actions") | grep '^[<>]' | head -6)"
-for ca in PlanEntries SetRestoreEntriesData UndoRestoreEntries RestoreEntries; do
+for ca in PlanEntries PlanFolders; do
+  [ -z "$(row InstallExecuteSequence $ca | cut -f2)" ] || fail "$ca condition"
+done
+[ "$(row InstallExecuteSequence RemoveMadeFolders | cut -f2)" = 'REMOVE~="ALL"' ] || fail "RemoveMadeFolders condition"
+for ca in UndoRestoreEntries RestoreEntries CommitRestoreEntries; do
   [ "$(row InstallExecuteSequence $ca | cut -f2)" = Installed ] || fail "$ca condition"
 done
 [ "$(row InstallExecuteSequence CheckInstallDir | cut -f2)" = 'NOT REMOVE~="ALL"' ] || fail "CheckInstallDir condition"
 [ "$(row InstallExecuteSequence RemoveExistingProducts | cut -f2)" = 'NOT Installed' ] || fail "RemoveExistingProducts condition"
-for ca in SetTranslateEntriesData SetUndoTranslateEntriesData UndoTranslateEntries TranslateEntries; do
+for ca in UndoTranslateEntries TranslateEntries; do
   [ "$(row InstallExecuteSequence $ca | cut -f2)" = 'NOT REMOVE~="ALL"' ] || fail "$ca condition"
 done
 
 # Every action at its own explicit number, in this order: the old version's
-# removal inside the transaction, each rollback twin just before its action.
-order=(AppSearch LaunchConditions CostInitialize FileCost CostFinalize
-       SetRestoreEntriesData PlanEntries SetTranslateEntriesData SetUndoTranslateEntriesData
-       CheckInstallDir InstallValidate InstallInitialize RemoveExistingProducts
-       UndoRestoreEntries RestoreEntries RemoveShortcuts RemoveFiles InstallFiles CreateShortcuts
+# removal inside the transaction, each rollback twin just before its action
+# and the commit action just after RestoreEntries; the related products found
+# before the launch conditions, which refuse a downgrade by what it found.
+order=(FindRelatedProducts AppSearch LaunchConditions CostInitialize FileCost CostFinalize
+       PlanEntries PlanFolders CheckInstallDir
+       InstallValidate InstallInitialize RemoveExistingProducts
+       UndoRestoreEntries RestoreEntries CommitRestoreEntries RemoveShortcuts RemoveFiles InstallFiles CreateShortcuts
        UndoTranslateEntries TranslateEntries WriteRegistryValues RegisterProduct PublishProduct
-       InstallFinalize)
+       RemoveMadeFolders InstallFinalize)
 last=0
 for a in "${order[@]}"; do
   n=$(seq_of "$a")
@@ -71,6 +79,7 @@ for a in "${order[@]}"; do
 done
 [ $(( $(seq_of RestoreEntries) - $(seq_of UndoRestoreEntries) )) = 1 ] || fail "UndoRestoreEntries not just before RestoreEntries"
 [ $(( $(seq_of TranslateEntries) - $(seq_of UndoTranslateEntries) )) = 1 ] || fail "UndoTranslateEntries not just before TranslateEntries"
+[ $(( $(seq_of CommitRestoreEntries) - $(seq_of RestoreEntries) )) = 1 ] || fail "CommitRestoreEntries not just after RestoreEntries"
 dupes=$(export_table "$msi" InstallExecuteSequence | awk -F'\t' 'NR > 3 {print $3}' | sort | uniq -d)
 [ -z "$dupes" ] || fail "sequence numbers used twice: $dupes"
 
@@ -150,7 +159,7 @@ pe_format() { x86_64-w64-mingw32-objdump -f "$1" 2>/dev/null | sed -n 's/.*file 
 (cd "$work" && msiinfo extract "$msi" Binary.SetupAction > action.dll)
 [ "$(pe_format "$work/action.dll")" = pei-i386 ] || fail "custom action is '$(pe_format "$work/action.dll")', not pei-i386"
 exports=$(i686-w64-mingw32-objdump -p "$work/action.dll" 2>/dev/null | awk '/\[Ordinal\/Name Pointer\] Table/ {on=1; next} on && /^\t\[/ {print $NF; next} on {exit}' | sort | paste -sd' ')
-[ "$exports" = "CheckInstallDir PlanEntries RestoreEntries TranslateEntries UndoRestoreEntries UndoTranslateEntries" ] || fail "custom action exports '$exports'"
+[ "$exports" = "CheckInstallDir CommitRestoreEntries PlanEntries PlanFolders RemoveMadeFolders RestoreEntries TranslateEntries UndoRestoreEntries UndoTranslateEntries" ] || fail "custom action exports '$exports'"
 msiextract -C "$work/files" "$msi" >/dev/null || fail "msiextract failed"
 installed=$(find "$work/files" -iname Menuglot.dll | head -n1)
 [ -n "$installed" ] && [ "$(pe_format "$installed")" = pei-i386 ] || fail "Menuglot.dll inside is not pei-i386"

@@ -21,9 +21,9 @@ void MakeDirs(const std::wstring& path) {
     }
 }
 
-void RemoveTree(const std::wstring& path) {
-    std::wstring p = path;
-    while (!p.empty() && p.back() == L'\\') p.pop_back();
+namespace {
+
+void RemoveTreeQuietly(const std::wstring& p) {
     DWORD attr = GetFileAttributesW(p.c_str());
     if (attr == INVALID_FILE_ATTRIBUTES) return;
     if (!(attr & FILE_ATTRIBUTE_DIRECTORY)) {
@@ -36,11 +36,24 @@ void RemoveTree(const std::wstring& path) {
     if (h != INVALID_HANDLE_VALUE) {
         do {
             std::wstring n = fd.cFileName;
-            if (n != L"." && n != L"..") RemoveTree(p + L"\\" + n);
+            if (n != L"." && n != L"..") RemoveTreeQuietly(p + L"\\" + n);
         } while (FindNextFileW(h, &fd));
         FindClose(h);
     }
     RemoveDirectoryW(p.c_str());
+}
+
+}  // namespace
+
+bool RemoveTree(const std::wstring& path) {
+    std::wstring p = path;
+    while (!p.empty() && p.back() == L'\\') p.pop_back();
+    RemoveTreeQuietly(p);
+    if (GetFileAttributesW(p.c_str()) == INVALID_FILE_ATTRIBUTES) return true;
+    std::string narrow;
+    for (wchar_t c : p) narrow += c < 0x80 ? static_cast<char>(c) : '?';
+    ADD_FAILURE() << "cannot remove " << narrow << " (error " << GetLastError() << ")";
+    return false;
 }
 
 void WriteBytesFile(const std::wstring& path, const std::string& bytes) {

@@ -13,7 +13,8 @@ std::wstring ExeDir();
 void MakeDirs(const std::wstring& path);
 
 // Removes a file or a whole folder tree; a missing one is not an error.
-void RemoveTree(const std::wstring& path);
+// What it cannot remove fails the test, naming it; false then.
+bool RemoveTree(const std::wstring& path);
 
 // Writes text as UTF-16LE with a byte-order mark (what the INI readers take
 // for every language), or as bytes unchanged.

@@ -31,7 +31,7 @@ using Module = Owned<HMODULE, FreeLibrary>;
 const UINT kTemplate = 7, kPackageCode = 9, kSchema = 14, kWordCount = 15;
 
 const char* const kEntries[] = {"TranslateEntries", "UndoTranslateEntries", "RestoreEntries",
-                                "UndoRestoreEntries", "PlanEntries"};
+                                "UndoRestoreEntries", "CommitRestoreEntries", "PlanEntries"};
 
 // Runs one SQL statement on a database, with the record's fields for its '?'.
 UINT Sql(MSIHANDLE db, const wchar_t* query, MSIHANDLE params = 0) {
@@ -125,9 +125,10 @@ protected:
     // The product's Start-menu folder, as the package passes it.
     std::string MenuDir() const { return appDir_ + "\\"; }
 
-    // CustomActionData: install folder, Start-menu folder, the pairs.
-    void Data(const std::string& installDir, const std::string& menuDir, const std::string& pairs) {
-        std::string data = installDir + "|" + menuDir + (pairs.empty() ? "" : "|" + pairs);
+    // CustomActionData: install folder, Start-menu folder, the plan, the pairs.
+    void Data(const std::string& installDir, const std::string& menuDir, const std::string& pairs,
+              const std::string& plan = "") {
+        std::string data = installDir + "|" + menuDir + "|" + plan + (pairs.empty() ? "" : "|" + pairs);
         ASSERT_EQ(MsiSetPropertyW(package_.Get(), L"CustomActionData", mgtest::Wide(data).c_str()),
                   ERROR_SUCCESS);
     }
@@ -168,6 +169,28 @@ protected:
         return static_cast<UINT>(call.result);
     }
 
+    // PlanEntries run on the package's properties (pairs as the package
+    // carries them); what it gives RestoreEntries becomes CustomActionData.
+    std::wstring Plan(const std::wstring& encodedPairs, bool byInstaller = false) {
+        MsiSetPropertyW(package_.Get(), L"INSTALLDIR", mgtest::Wide(install_).c_str());
+        MsiSetPropertyW(package_.Get(), L"ProgramMenuDir", mgtest::Wide(MenuDir()).c_str());
+        MsiSetPropertyW(package_.Get(), L"PowerkeepEntries", encodedPairs.c_str());
+        EXPECT_EQ(Run("PlanEntries", byInstaller), static_cast<UINT>(ERROR_SUCCESS));
+        wchar_t data[4096] = L"";
+        DWORD cch = ARRAYSIZE(data);
+        MsiGetPropertyW(package_.Get(), L"RestoreEntries", data, &cch);
+        for (const char* entry : kEntries) {
+            wchar_t other[4096] = L"";
+            cch = ARRAYSIZE(other);
+            MsiGetPropertyW(package_.Get(), mgtest::Wide(entry).c_str(), other, &cch);
+            if (std::string(entry) != "PlanEntries") {
+                EXPECT_EQ(std::wstring(other), std::wstring(data)) << entry << ": one layout for all";
+            }
+        }
+        MsiSetPropertyW(package_.Get(), L"CustomActionData", data);
+        return data;
+    }
+
     static bool Logged(const std::string& line) { return g_log.find(line + "\n") != std::string::npos; }
 
     static constexpr const char* kPairs =
@@ -205,47 +228,109 @@ TEST_F(shippedSetupAction, EachEntryAndItsTwin) {
         pktest::RemoveTree(mgtest::Wide(install_ + "English"));
         EXPECT_EQ(Run("UndoTranslateEntries", byInstaller), static_cast<UINT>(ERROR_SUCCESS));
         EXPECT_EQ(List(), Fresh(entries_));
-        EXPECT_TRUE(Logged("Powerkeep: UndoTranslateEntries: 2 entries renamed, 0 duplicates "
-                           "removed in " + MenuDir()))
+        EXPECT_TRUE(Logged("Powerkeep: UndoTranslateEntries: 2 entries renamed, 0 set aside, "
+                           "0 set-aside removed in " + MenuDir()))
             << g_log;
 
-        // Before a removal: the plan notes the localized entries, the
+        // Before a removal: the plan names the step of each pair, the
         // restore gives the base names, its twin the localized ones again.
         ASSERT_TRUE(MoveFileA((appDir_ + "\\Powerkeep.lnk").c_str(),
                               (appDir_ + "\\USB-Ladeeinstellungen.lnk").c_str()));
-        MsiSetPropertyW(package_.Get(), L"INSTALLDIR", mgtest::Wide(install_).c_str());
-        MsiSetPropertyW(package_.Get(), L"ProgramMenuDir", mgtest::Wide(MenuDir()).c_str());
-        MsiSetPropertyW(package_.Get(), L"PowerkeepEntries", mgtest::Wide(kPairs).c_str());
-        EXPECT_EQ(Run("PlanEntries", byInstaller), static_cast<UINT>(ERROR_SUCCESS));
-        wchar_t plan[1024] = L"";
-        DWORD cch = ARRAYSIZE(plan);
-        MsiGetPropertyW(package_.Get(), L"UndoRestoreEntries", plan, &cch);
-        EXPECT_EQ(Narrow(plan), install_ + "|" + MenuDir() + "|Powerkeep.lnk|USB-Ladeeinstellungen.lnk");
-
-        Data(install_, MenuDir(), kPairs);
+        EXPECT_EQ(Narrow(Plan(mgtest::Wide(kPairs), byInstaller)),
+                  install_ + "|" + MenuDir() + "|--R-|" + kPairs);
         EXPECT_EQ(Run("RestoreEntries", byInstaller), static_cast<UINT>(ERROR_SUCCESS));
         EXPECT_EQ(List(), Fresh(entries_));
-        MsiSetPropertyW(package_.Get(), L"CustomActionData", plan);
         EXPECT_EQ(Run("UndoRestoreEntries", byInstaller), static_cast<UINT>(ERROR_SUCCESS));
         EXPECT_EQ(List(), (Entries{{"USB-Ladeeinstellungen.lnk", "Powerkeep.lnk"},
                                    {"Uninstall Powerkeep.lnk", "Uninstall Powerkeep.lnk"}}));
     }
 }
 
-// Whatever language gave the entries their names, the restore finds them by
-// the package's pairs; a localized duplicate of an entry that exists under
-// its base name goes.
-TEST_F(shippedSetupAction, RestoresByThePackagesPairs) {
+// The restore before a removal, repair or upgrade and its twin, through
+// the plan: whatever language gave the entries their names, the restore
+// finds them by the package's pairs; a localized twin of an entry that
+// has its base name is set aside, put back by the twin and deleted by the
+// commit action; names are decoded once. The twin after the restore leaves
+// the folder exactly as before; the commit after it leaves the base names.
+TEST_F(shippedSetupAction, RestoreItsRollbackAndCommit) {
+    struct Case {
+        const char* what;
+        std::wstring pairs;  // as the package carries them
+        std::vector<std::string> before;
+        std::string plan;
+        Entries restored;
+        std::vector<std::string> committed;
+        std::string log;
+    };
+    const std::string aside = ".pk-aside";
+    const Case cases[] = {
+        {"localized and base-named entry both present", mgtest::Wide(kPairs),
+         {"USB-Ladeeinstellungen.lnk", "Powerkeep deinstallieren.lnk", "Uninstall Powerkeep.lnk"},
+         "--RA",
+         {{"Powerkeep.lnk", "USB-Ladeeinstellungen.lnk"},
+          {"Uninstall Powerkeep.lnk", "Uninstall Powerkeep.lnk"},
+          {"Powerkeep deinstallieren.lnk" + aside, "Powerkeep deinstallieren.lnk"}},
+         {"Powerkeep.lnk", "Uninstall Powerkeep.lnk"},
+         "1 entries renamed, 1 set aside, 0 set-aside removed"},
+        {"one base, two localized names", mgtest::Wide(kPairs),
+         {"USB charging.lnk", "USB-Ladeeinstellungen.lnk"},
+         "R-A-",
+         {{"Powerkeep.lnk", "USB charging.lnk"},
+          {"USB-Ladeeinstellungen.lnk" + aside, "USB-Ladeeinstellungen.lnk"}},
+         {"Powerkeep.lnk"},
+         "1 entries renamed, 1 set aside, 0 set-aside removed"},
+        {"names holding % and %41",
+         L"Powerkeep.lnk|100%25 Powerkeep.lnk|Uninstall Powerkeep.lnk|%2541 Gone.lnk|"
+         L"Powerkeep.lnk|%2541.lnk",
+         {"100% Powerkeep.lnk", "%41 Gone.lnk", "%41.lnk"},
+         "RRA",
+         {{"Powerkeep.lnk", "100% Powerkeep.lnk"},
+          {"Uninstall Powerkeep.lnk", "%41 Gone.lnk"},
+          {"%41.lnk" + aside, "%41.lnk"}},
+         {"Powerkeep.lnk", "Uninstall Powerkeep.lnk"},
+         "2 entries renamed, 1 set aside, 0 set-aside removed"},
+    };
     Installed(false);
-    pktest::RemoveTree(mgtest::Wide(install_ + "English"));
-    Make({"USB-Ladeeinstellungen.lnk", "Powerkeep deinstallieren.lnk", "Uninstall Powerkeep.lnk"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(EmptyAppFolder());
+        Make(c.before);
+        std::wstring data = Plan(c.pairs);
+        EXPECT_EQ(Narrow(data), install_ + "|" + MenuDir() + "|" + c.plan + "|" + Narrow(c.pairs));
+        g_log.clear();
 
-    EXPECT_EQ(Run("RestoreEntries"), static_cast<UINT>(ERROR_SUCCESS));
-    EXPECT_EQ(List(), (Entries{{"Powerkeep.lnk", "USB-Ladeeinstellungen.lnk"},
-                               {"Uninstall Powerkeep.lnk", "Uninstall Powerkeep.lnk"}}));
-    EXPECT_TRUE(Logged("Powerkeep: RestoreEntries: 1 entries renamed, 1 duplicates removed in " +
-                       MenuDir()))
-        << g_log;
+        EXPECT_EQ(Run("RestoreEntries"), static_cast<UINT>(ERROR_SUCCESS));
+        EXPECT_EQ(List(), c.restored);
+        EXPECT_TRUE(Logged("Powerkeep: RestoreEntries: " + c.log + " in " + MenuDir())) << g_log;
+        // A failed removal, repair or upgrade: the twin.
+        EXPECT_EQ(Run("UndoRestoreEntries"), static_cast<UINT>(ERROR_SUCCESS));
+        EXPECT_EQ(List(), Fresh(c.before));
+        // A successful one: the restore again, then the commit.
+        EXPECT_EQ(Run("RestoreEntries"), static_cast<UINT>(ERROR_SUCCESS));
+        EXPECT_EQ(Run("CommitRestoreEntries"), static_cast<UINT>(ERROR_SUCCESS));
+        Entries committed = c.restored;
+        for (auto it = committed.begin(); it != committed.end();)
+            it = it->first.size() > aside.size() &&
+                         it->first.compare(it->first.size() - aside.size(), aside.size(), aside) == 0
+                     ? committed.erase(it)
+                     : std::next(it);
+        EXPECT_EQ(List(), committed);
+    }
+}
+
+// The commit action deletes only what the plan set aside, and then the
+// Start-menu folder if that left it empty, as a removal's RemoveFolders
+// would have.
+TEST_F(shippedSetupAction, CommitRemovesTheEmptiedFolder) {
+    Installed(false);
+    Make({"Powerkeep.lnk.pk-aside", "USB charging.lnk.pk-aside"});
+    Data(install_, MenuDir(), kPairs, "A---");
+    EXPECT_EQ(Run("CommitRestoreEntries"), static_cast<UINT>(ERROR_SUCCESS));
+    EXPECT_EQ(List(), Fresh({"Powerkeep.lnk.pk-aside"}));
+    ASSERT_TRUE(DeleteFileA((appDir_ + "\\Powerkeep.lnk.pk-aside").c_str()));
+    Make({"USB charging.lnk.pk-aside"});
+    EXPECT_EQ(Run("CommitRestoreEntries"), static_cast<UINT>(ERROR_SUCCESS));
+    EXPECT_EQ(GetFileAttributesA(appDir_.c_str()), INVALID_FILE_ATTRIBUTES) << "folder left";
 }
 
 // Menuglot's table of names that leave the folder, against the action's
@@ -267,7 +352,7 @@ TEST_F(shippedSetupAction, NamesThatLeaveTheFolderAreRefused) {
 
         // As the base name (target of the restore), then as the localized
         // name (its source).
-        Data(install_, MenuDir(), name + "|a.lnk|b.lnk|" + name + "|c.lnk|a.lnk");
+        Data(install_, MenuDir(), name + "|a.lnk|b.lnk|" + name + "|c.lnk|a.lnk", "RRR");
         EXPECT_EQ(Run("RestoreEntries"), static_cast<UINT>(ERROR_SUCCESS));
         EXPECT_EQ(List(), (Entries{{"c.lnk", "a.lnk"}, {"Sub", "<dir>"}}));
         EXPECT_EQ(List(appDir_ + "\\Sub"), (Entries{{"inner.lnk", "inner.lnk"}}));
@@ -288,7 +373,7 @@ TEST_F(shippedSetupAction, EntryPathsAtTheLimit) {
     const std::string over = std::string(room - 3, 'o') + ".lnk";
     Installed(false);
     Make({"a.lnk", "b.lnk"});
-    Data(install_, MenuDir(), "a.lnk|" + fits + "|b.lnk|" + over);
+    Data(install_, MenuDir(), "a.lnk|" + fits + "|b.lnk|" + over, "RR");
 
     EXPECT_EQ(Run("UndoRestoreEntries"), static_cast<UINT>(ERROR_SUCCESS));
     EXPECT_EQ(List(), (Entries{{fits, "a.lnk"}, {"b.lnk", "b.lnk"}}));
@@ -425,18 +510,18 @@ TEST_F(shippedSetupAction, FailuresLeaveTheEntriesAndSucceed) {
         std::string log;
     };
     const Case cases[] = {
-        {"no catalogue", false, install_ + "x\\|" + MenuDir() + "|" + kPairs, "TranslateEntries",
+        {"no catalogue", false, install_ + "x\\|" + MenuDir() + "||" + kPairs, "TranslateEntries",
          "Powerkeep: TranslateStartMenu: no catalogue for this language under " + install_ + "x\\"},
         {"no CustomActionData", true, "", "TranslateEntries",
          "Powerkeep: TranslateEntries: CustomActionData is not install folder|Start-menu "
-         "folder|names"},
+         "folder|plan|names"},
         {"no Start-menu folder", true, install_, "RestoreEntries",
          "Powerkeep: RestoreEntries: CustomActionData is not install folder|Start-menu "
-         "folder|names"},
-        {"a pair cut short", true, install_ + "|" + MenuDir() + "|Powerkeep.lnk",
+         "folder|plan|names"},
+        {"a pair cut short", true, install_ + "|" + MenuDir() + "||Powerkeep.lnk",
          "UndoRestoreEntries",
          "Powerkeep: UndoRestoreEntries: CustomActionData is not install folder|Start-menu "
-         "folder|names"},
+         "folder|plan|names"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -555,7 +640,7 @@ TEST_F(shippedSetupAction, MenuglotComesFromTheActionNeverFromTheInstallFolder) 
         }
         // Removal, repair and rollback: none loads any Menuglot.
         const char* others[] = {"UndoTranslateEntries", "PlanEntries", "RestoreEntries",
-                                "UndoRestoreEntries"};
+                                "UndoRestoreEntries", "CommitRestoreEntries"};
         for (const char* entry : others) {
             Data(install_, MenuDir(), kPairs);
             EXPECT_EQ(Run(entry, byInstaller), static_cast<UINT>(ERROR_SUCCESS)) << entry;
