@@ -33,10 +33,13 @@ inputs=()
 while read -r f _; do inputs+=("$bindir/$f"); done < <(shipped)
 for f in "${inputs[@]}"; do [ -f "$f" ] || { echo "make-msi: missing $f" >&2; exit 1; }; done
 # Another build of the same version (another commit, or the signed build of
-# this one) is another product, which the Upgrade row below replaces.
-inputs_sum=$(cat "${inputs[@]}" "$wxs" "$src"/lang/*.ini "$src"/lang/*/*.ini | sha1sum)
-product_code=$(guid_of "Powerkeep product $version $inputs_sum")
-package_code=$(guid_of "Powerkeep package $version $inputs_sum")
+# this one) is another product, which the Upgrade row below replaces. A test
+# variant (PK_WXS) is the product it varies: the installer then treats what a
+# failed variant leaves as that product's, as it would treat the shipped one's.
+product_sum=$(cat "${inputs[@]}" "$src/setup/Powerkeep.wxs" "$src"/lang/*.ini "$src"/lang/*/*.ini | sha1sum)
+package_sum=$(cat "${inputs[@]}" "$wxs" "$src"/lang/*.ini "$src"/lang/*/*.ini | sha1sum)
+product_code=$(guid_of "Powerkeep product $version $product_sum")
+package_code=$(guid_of "Powerkeep package $version $package_sum")
 
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 
