@@ -21,7 +21,7 @@ CMAKE_ARGS ?=
 # Tools that stamp a date take the last commit's instead of the clock's.
 export SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || echo 0)
 
-.PHONY: all deps build stage package runtime32 test test-x86 demo bench reproducible check-release clean
+.PHONY: all deps signing-settings build stage package runtime32 test test-x86 demo bench reproducible check-release clean
 
 all: deps build stage package
 
@@ -33,9 +33,16 @@ $(X64)/CMakeCache.txt:
 $(X86)/CMakeCache.txt:
 	cmake -S . -B $(X86) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-x86.cmake $(CMAKE_ARGS)
 
+# The signing settings package.sh reads; a signed build whose settings it
+# refuses stops before anything is built or staged.
+SIGN_ENV = SIGN_PFX="$(SIGN_PFX)" SIGN_PASS_FILE="$(SIGN_PASS_FILE)" SIGN_TS_URL="$(SIGN_TS_URL)" \
+  SIGN_TS_TRIES="$(SIGN_TS_TRIES)" SIGN_TS_WAIT="$(SIGN_TS_WAIT)" SIGN_TS_CA="$(SIGN_TS_CA)"
+signing-settings:
+	@$(SIGN_ENV) scripts/package.sh --check "$(RELEASE_DIR)"
+
 # The x86 tree first: the x64 tree's test packages carry its binaries, and
 # configuring the x64 tree needs them.
-build: $(X86)/CMakeCache.txt
+build: signing-settings $(X86)/CMakeCache.txt
 	cmake --build $(X86) -j $(JOBS)
 	@$(MAKE) --no-print-directory $(X64)/CMakeCache.txt
 	cmake --build $(X64) -j $(JOBS)
@@ -44,9 +51,7 @@ stage: build
 	@scripts/stage.sh $(X64) $(X86) $(DIST)
 
 package: stage
-	@SIGN_PFX="$(SIGN_PFX)" SIGN_PASS_FILE="$(SIGN_PASS_FILE)" SIGN_TS_URL="$(SIGN_TS_URL)" \
-	  SIGN_TS_TRIES="$(SIGN_TS_TRIES)" SIGN_TS_WAIT="$(SIGN_TS_WAIT)" SIGN_TS_CA="$(SIGN_TS_CA)" \
-	  scripts/package.sh $(X64) $(X86) $(DIST) "$(RELEASE_DIR)"
+	@$(SIGN_ENV) scripts/package.sh $(X64) $(X86) $(DIST) "$(RELEASE_DIR)"
 
 runtime32:
 	@scripts/x86-runtime.sh $(RUNTIME32)

@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
 # package.sh X64_TREE X86_TREE DIST [RELEASE_DIR]
+# package.sh --check [RELEASE_DIR]: only the checks of the signing settings
+# below, which the build runs before it starts, so that a refused signed
+# build leaves dist/ as it was.
 # Builds the unsigned package DIST/Powerkeep-<version>.msi from the shipped
 # binaries of both build trees (setup/shipped-binaries.txt): the build the
 # tests, the demo and the benchmarks use.
@@ -14,7 +17,11 @@
 # signing: against the certificates in SIGN_PFX and the system's, its time
 # stamp against SIGN_TS_CA (a PEM file; the system's certificates when unset).
 set -euo pipefail
-x64=$1; x86=$2; dist=$3; release=${4:-}
+if [ "${1:-}" = --check ]; then
+  check=1; release=${2:-}
+else
+  check=0; x64=$1; x86=$2; dist=$3; release=${4:-}
+fi
 src=$(cd "$(dirname "$0")/.." && pwd)
 source "$src/scripts/shipped.sh"
 version=$("$src/setup/make-msi.sh" --version)
@@ -42,6 +49,7 @@ if [ $signing = 1 ] && [ -e "$release" ] && [ -n "$(ls -A "$release")" ]; then
   echo "package: $release already holds a release, which is never rewritten; move it away or name another RELEASE_DIR" >&2
   exit 1
 fi
+[ $check = 0 ] || exit 0
 
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 system_ca=/etc/ssl/certs/ca-certificates.crt

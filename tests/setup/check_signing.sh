@@ -83,9 +83,13 @@ package() {
   local name=$1; shift
   mkdir "$name.dist"
   echo stale > "$name.dist/$msi_name"
+  signing_env "$@" bash "$src/scripts/package.sh" "$x64" "$x86" "$name.dist" "$work/$name" >"$name.out" 2>&1
+}
+# signing_env [VAR=VALUE...] COMMAND...: COMMAND with the test certificate
+# and the given settings.
+signing_env() {
   env SIGN_PFX="$work/sign.pfx" SIGN_PASS_FILE="$work/pass.txt" SIGN_TS_CA="$work/tsa.pem" \
-    SIGN_TS_TRIES=2 SIGN_TS_WAIT=0 "$@" \
-    bash "$src/scripts/package.sh" "$x64" "$x86" "$name.dist" "$work/$name" >"$name.out" 2>&1
+    SIGN_TS_TRIES=2 SIGN_TS_WAIT=0 "$@"
 }
 # The files of a release: the package, the binaries beside it and those
 # inside it.
@@ -271,9 +275,23 @@ for c in "${cases[@]}"; do
   grep -qF "$says" "$name.out" || fail "$name: no '$says' in: $(tail -n 3 "$name.out")"
   grep -q 'no time stamp from' "$name.out" && fail "$name: a server was asked"
   [ -e "$name" ] && fail "$name: a release is left"
+  # Settings refused before anything is built: the check `make` runs before
+  # building and staging refuses them too, with the same words.
+  case $name in only_SIGN_PFX | only_SIGN_PASS_FILE | no_such_pfx | stamps_unsigned)
+    [ "$(cat "$name.dist/$msi_name")" = stale ] || fail "$name: the build went on before refusing"
+    signing_env "${settings[@]}" bash "$src/scripts/package.sh" --check "$work/$name" >"$name.check" 2>&1 \
+      && fail "$name: the settings check passed"
+    grep -qF "$says" "$name.check" || fail "$name: the settings check says: $(tail -n 3 "$name.check")"
+  esac
 done
-for name in only_SIGN_PFX only_SIGN_PASS_FILE no_such_pfx stamps_unsigned; do
-  [ "$(cat "$name.dist/$msi_name")" = stale ] || fail "$name: the build went on before refusing"
-done
+# The check passes good settings and none, and refuses a release folder
+# that holds a release; it writes nothing.
+signing_env SIGN_TS_URL="$url_good" bash "$src/scripts/package.sh" --check "$work/checked" >checked.out 2>&1 \
+  || fail "the settings check refused good settings: $(cat checked.out)"
+SIGN_PFX= SIGN_PASS_FILE= bash "$src/scripts/package.sh" --check "$work/checked" >>checked.out 2>&1 \
+  || fail "the settings check refused an unsigned build: $(cat checked.out)"
+[ -e checked ] && fail "the settings check made a release folder"
+signing_env bash "$src/scripts/package.sh" --check "$work/stamped" >>checked.out 2>&1 \
+  && fail "the settings check passed a release folder that holds a release"
 
 if [ $failed = 0 ]; then echo "OK: every file signed, time-stamped and verified; the release kept and checked"; else exit 1; fi
