@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "AccessKeys.h"
 #include "LayoutControls.h"
 #include "ShippedLang.h"
 #include "TestFiles.h"
@@ -62,23 +63,6 @@ std::string Utf8(const std::wstring& s) {
     return out;
 }
 
-struct Marker {
-    wchar_t key;
-    size_t at;  // index of the marked character
-};
-
-// The access keys a control text marks, as the dialog reads them: '&'
-// marks the character after it; "&&" shows one '&' and marks nothing.
-std::vector<Marker> MarkersOf(const std::wstring& text) {
-    std::vector<Marker> markers;
-    for (size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != L'&') continue;
-        if (text[i + 1] != L'&') markers.push_back({Upper(text[i + 1]), i + 1});
-        ++i;
-    }
-    return markers;
-}
-
 bool IsRadioKey(const std::wstring& key) { return key.compare(0, 9, L"IDC_RADIO") == 0; }
 
 // What is wrong with the access keys of one layout's controls in a
@@ -91,23 +75,24 @@ std::vector<std::string> KeyFaults(const std::wstring& catalogue, const pktest::
         const std::wstring key = control.second;
         const std::wstring text = pkcat::ExpandLineBreaks(pkcat::ReadW(catalogue, L"MAIN", key));
         const std::string name = Utf8(key);
-        const std::vector<Marker> markers = MarkersOf(text);
+        const std::vector<pktest::AccessKey> markers = pktest::AccessKeysOf(text);
         if (IsRadioKey(key) && markers.size() != 1) {
             faults.push_back(name + " marks " + std::to_string(markers.size()) +
                              " access keys, not one: " + Utf8(text.substr(0, text.find(L'\r'))));
         } else if (markers.size() > 1) {
             faults.push_back(name + " marks " + std::to_string(markers.size()) + " access keys");
         }
-        for (const Marker& m : markers) {
-            const std::string shown = Utf8(std::wstring(1, m.key));
+        for (const pktest::AccessKey& m : markers) {
+            const wchar_t letter = Upper(m.letter);
+            const std::string shown = Utf8(std::wstring(1, letter));
             if (IsRadioKey(key) && text.find(L'\n') < m.at)
                 faults.push_back(name + ": access key " + shown + " is not in the first line");
-            if (letters.find(m.key) == std::wstring::npos)
+            if (letters.find(letter) == std::wstring::npos)
                 faults.push_back(name + ": access key " + shown + " is not a letter of the keyboard");
             for (const auto& u : used)
-                if (u.first == m.key)
+                if (u.first == letter)
                     faults.push_back(name + ": access key " + shown + " is also " + Utf8(u.second) + "'s");
-            used.push_back({m.key, key});
+            used.push_back({letter, key});
         }
     }
     return faults;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "AccessKeys.h"
 #include "DialogInput.h"
 #include "LanguageUnderTest.h"
 #include "LayoutControls.h"
@@ -134,15 +135,10 @@ TEST_P(languageDialog, EveryTextFitsItsControl) {
 INSTANTIATE_TEST_SUITE_P(Layouts, languageDialog, testing::ValuesIn(kLayouts),
                          [](const testing::TestParamInfo<Layout>& i) { return i.param.name; });
 
-// The letter a control's text marks as its access key ('&' before it; "&&"
-// is a literal '&'), or 0.
+// The one access key a control's text marks, or 0.
 wchar_t AccessKeyOf(const std::wstring& text) {
-    for (size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != L'&') continue;
-        if (text[i + 1] != L'&') return text[i + 1];
-        ++i;
-    }
-    return 0;
+    const std::vector<pktest::AccessKey> keys = pktest::AccessKeysOf(text);
+    return keys.size() == 1 ? keys[0].letter : 0;
 }
 
 // True once the radio is selected and has the focus, false after ms.
