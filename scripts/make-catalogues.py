@@ -66,11 +66,11 @@ CATALOGUES["English"] = {
                         "while the computer is off or asleep. It can drain the computer's battery.",
         "IDC_LBL_PORTHEAD": "\u2022",
         "IDC_LBL_PORT": "The USB port marked with this symbol",
-        "IDC_RADIO_DISABLE": "Off\nUSB devices are charged only while the computer is on.",
-        "IDC_RADIO_ENABLE": "On\nAlso charges USB devices while the computer is off or asleep.",
-        "IDC_RADIO_ENABLE_ONLY_AC": "On, only when plugged in\n"
+        "IDC_RADIO_DISABLE": "&Off\nUSB devices are charged only while the computer is on.",
+        "IDC_RADIO_ENABLE": "O&n\nAlso charges USB devices while the computer is off or asleep.",
+        "IDC_RADIO_ENABLE_ONLY_AC": "On, only when &plugged in\n"
                                     "Also charges while the computer is off or asleep, if it is plugged in.",
-        "IDC_RADIO_ENABLE_AC_BATT": "On, when plugged in or on battery\n"
+        "IDC_RADIO_ENABLE_AC_BATT": "On, when plugged in or on &battery\n"
                                     "Also charges while the computer is off or asleep, even on battery.",
         "IDC_LBL_NO_AC_DESC": "When the computer is not plugged in, USB devices are charged only with "
                               "the last choice. Charging then draws on the computer's battery and "
@@ -105,11 +105,11 @@ CATALOGUES["German"] = {
                         "und im Energiesparmodus geladen. Das kann den Akku entladen.",
         "IDC_LBL_PORTHEAD": "\u2022",
         "IDC_LBL_PORT": "USB-Anschluss mit diesem Symbol",
-        "IDC_RADIO_DISABLE": "Aus\nUSB-Geräte werden nur bei eingeschaltetem Computer geladen.",
-        "IDC_RADIO_ENABLE": "Ein\nLädt auch bei ausgeschaltetem Computer und im Energiesparmodus.",
-        "IDC_RADIO_ENABLE_ONLY_AC": "Ein, nur bei Netzbetrieb\n"
+        "IDC_RADIO_DISABLE": "&Aus\nUSB-Geräte werden nur bei eingeschaltetem Computer geladen.",
+        "IDC_RADIO_ENABLE": "&Ein\nLädt auch bei ausgeschaltetem Computer und im Energiesparmodus.",
+        "IDC_RADIO_ENABLE_ONLY_AC": "&Ein, nur bei Netzbetrieb\n"
                                     "Lädt auch im Energiesparmodus und ausgeschaltet, nur am Stromnetz.",
-        "IDC_RADIO_ENABLE_AC_BATT": "Ein, bei Netz- oder Akkubetrieb\n"
+        "IDC_RADIO_ENABLE_AC_BATT": "Ein, bei Netz- oder A&kkubetrieb\n"
                                     "Lädt auch im Energiesparmodus und ausgeschaltet, auch im Akkubetrieb.",
         "IDC_LBL_NO_AC_DESC": "Ohne Netzanschluss werden USB-Geräte nur mit der letzten Option geladen. "
                               "Das Laden geht dann zulasten des Akkus und verkürzt die Akkulaufzeit.",
@@ -145,11 +145,11 @@ CATALOGUES["French"] = {
                         "même ordinateur éteint ou en veille. Elle peut décharger la batterie.",
         "IDC_LBL_PORTHEAD": "\u2022",
         "IDC_LBL_PORT": "Port USB marqué de ce symbole",
-        "IDC_RADIO_DISABLE": "Désactivée\nLes appareils USB ne sont rechargés que si l'ordinateur est allumé.",
-        "IDC_RADIO_ENABLE": "Activée\nRecharge les appareils USB même ordinateur éteint ou en veille.",
-        "IDC_RADIO_ENABLE_ONLY_AC": "Activée, sur secteur uniquement\n"
+        "IDC_RADIO_DISABLE": "&Désactivée\nLes appareils USB ne sont rechargés que si l'ordinateur est allumé.",
+        "IDC_RADIO_ENABLE": "&Activée\nRecharge les appareils USB même ordinateur éteint ou en veille.",
+        "IDC_RADIO_ENABLE_ONLY_AC": "Activée, sur &secteur uniquement\n"
                                     "Recharge même ordinateur éteint ou en veille, s'il est sur secteur.",
-        "IDC_RADIO_ENABLE_AC_BATT": "Activée, sur secteur ou sur batterie\n"
+        "IDC_RADIO_ENABLE_AC_BATT": "Activée, sur secteur ou sur &batterie\n"
                                     "Recharge même ordinateur éteint ou en veille, y compris sur batterie.",
         "IDC_LBL_NO_AC_DESC": "Lorsque l'ordinateur n'est pas sur secteur, seule la dernière option "
                               "recharge les appareils USB. La charge puise alors dans la batterie et "
@@ -187,11 +187,11 @@ CATALOGUES["Spanish"] = {
                         "incluso con el equipo apagado o en suspensión. Puede agotar la batería.",
         "IDC_LBL_PORTHEAD": "\u2022",
         "IDC_LBL_PORT": "Puerto USB marcado con este símbolo",
-        "IDC_RADIO_DISABLE": "Desactivada\nLos dispositivos USB solo se cargan con el equipo encendido.",
-        "IDC_RADIO_ENABLE": "Activada\nTambién carga con el equipo apagado o en suspensión.",
-        "IDC_RADIO_ENABLE_ONLY_AC": "Activada, solo con el equipo enchufado\n"
+        "IDC_RADIO_DISABLE": "&Desactivada\nLos dispositivos USB solo se cargan con el equipo encendido.",
+        "IDC_RADIO_ENABLE": "&Activada\nTambién carga con el equipo apagado o en suspensión.",
+        "IDC_RADIO_ENABLE_ONLY_AC": "Activada, &solo con el equipo enchufado\n"
                                     "Carga con el equipo apagado o en suspensión, solo si está enchufado.",
-        "IDC_RADIO_ENABLE_AC_BATT": "Activada, enchufado o con batería\n"
+        "IDC_RADIO_ENABLE_AC_BATT": "Activada, enchufado o con &batería\n"
                                     "Carga con el equipo apagado o en suspensión, también con batería.",
         "IDC_LBL_NO_AC_DESC": "Si el equipo no está enchufado, los dispositivos USB solo se cargan con la "
                               "última opción. La carga consume entonces la batería del equipo y reduce "
@@ -228,11 +228,11 @@ CATALOGUES["Italian"] = {
                         "anche a computer spento o in sospensione. Può scaricare la batteria.",
         "IDC_LBL_PORTHEAD": "\u2022",
         "IDC_LBL_PORT": "Porta USB contrassegnata da questo simbolo",
-        "IDC_RADIO_DISABLE": "Disattivata\nI dispositivi USB vengono ricaricati solo a computer acceso.",
-        "IDC_RADIO_ENABLE": "Attivata\nRicarica i dispositivi USB anche a computer spento o in sospensione.",
-        "IDC_RADIO_ENABLE_ONLY_AC": "Attivata, solo con alimentazione da rete\n"
+        "IDC_RADIO_DISABLE": "&Disattivata\nI dispositivi USB vengono ricaricati solo a computer acceso.",
+        "IDC_RADIO_ENABLE": "&Attivata\nRicarica i dispositivi USB anche a computer spento o in sospensione.",
+        "IDC_RADIO_ENABLE_ONLY_AC": "Attivata, solo con alimentazione da &rete\n"
                                     "Ricarica anche a computer spento o in sospensione, se collegato alla rete.",
-        "IDC_RADIO_ENABLE_AC_BATT": "Attivata, con alimentazione da rete o a batteria\n"
+        "IDC_RADIO_ENABLE_AC_BATT": "Attivata, con alimentazione da rete o a &batteria\n"
                                     "Ricarica anche a computer spento o in sospensione, anche a batteria.",
         "IDC_LBL_NO_AC_DESC": "Se il computer non è collegato alla rete elettrica, i dispositivi USB "
                               "vengono ricaricati solo con l'ultima opzione. La ricarica consuma allora "
@@ -269,11 +269,11 @@ CATALOGUES["PortugueseBR"] = {
                         "desligado ou em suspensão. Pode descarregar a bateria.",
         "IDC_LBL_PORTHEAD": "\u2022",
         "IDC_LBL_PORT": "Porta USB marcada com este símbolo",
-        "IDC_RADIO_DISABLE": "Desativado\nOs dispositivos USB só são carregados com o computador ligado.",
-        "IDC_RADIO_ENABLE": "Ativado\nCarrega mesmo com o computador desligado ou em suspensão.",
-        "IDC_RADIO_ENABLE_ONLY_AC": "Ativado, somente na tomada\n"
+        "IDC_RADIO_DISABLE": "&Desativado\nOs dispositivos USB só são carregados com o computador ligado.",
+        "IDC_RADIO_ENABLE": "A&tivado\nCarrega mesmo com o computador desligado ou em suspensão.",
+        "IDC_RADIO_ENABLE_ONLY_AC": "Ativado, somente na &tomada\n"
                                     "Carrega com o computador desligado ou em suspensão, só na tomada.",
-        "IDC_RADIO_ENABLE_AC_BATT": "Ativado, na tomada ou na bateria\n"
+        "IDC_RADIO_ENABLE_AC_BATT": "Ativado, na tomada ou na &bateria\n"
                                     "Carrega com o computador desligado ou em suspensão, até na bateria.",
         "IDC_LBL_NO_AC_DESC": "Quando o computador não está na tomada, os dispositivos USB só são "
                               "carregados com a última opção. O carregamento consome então a bateria do "
@@ -311,11 +311,11 @@ CATALOGUES["Dutch"] = {
                         "computer uit staat of slaapt. Dit kan de accu leegmaken.",
         "IDC_LBL_PORTHEAD": "\u2022",
         "IDC_LBL_PORT": "USB-poort met dit symbool",
-        "IDC_RADIO_DISABLE": "Uit\nUSB-apparaten worden alleen opgeladen als de computer aan staat.",
-        "IDC_RADIO_ENABLE": "Aan\nLaadt ook op als de computer uit staat of in de slaapstand is.",
-        "IDC_RADIO_ENABLE_ONLY_AC": "Aan, alleen op netstroom\n"
+        "IDC_RADIO_DISABLE": "&Uit\nUSB-apparaten worden alleen opgeladen als de computer aan staat.",
+        "IDC_RADIO_ENABLE": "&Aan\nLaadt ook op als de computer uit staat of in de slaapstand is.",
+        "IDC_RADIO_ENABLE_ONLY_AC": "Aan, alleen op &netstroom\n"
                                     "Laadt ook op als de computer uit staat of slaapt, alleen op netstroom.",
-        "IDC_RADIO_ENABLE_AC_BATT": "Aan, op netstroom of accu\n"
+        "IDC_RADIO_ENABLE_AC_BATT": "Aan, op netstroom of a&ccu\n"
                                     "Laadt ook op als de computer uit staat of slaapt, ook op de accu.",
         "IDC_LBL_NO_AC_DESC": "Als de computer niet op netstroom is aangesloten, worden USB-apparaten "
                               "alleen met de laatste optie opgeladen. Dit gaat ten koste van de accu en "
@@ -352,11 +352,11 @@ CATALOGUES["Polish"] = {
                         "komputerze. Może to rozładować baterię.",
         "IDC_LBL_PORTHEAD": "\u2022",
         "IDC_LBL_PORT": "Port USB oznaczony tym symbolem",
-        "IDC_RADIO_DISABLE": "Wyłączone\nUrządzenia USB są ładowane tylko przy włączonym komputerze.",
-        "IDC_RADIO_ENABLE": "Włączone\nŁaduje także przy wyłączonym lub uśpionym komputerze.",
-        "IDC_RADIO_ENABLE_ONLY_AC": "Włączone, tylko przy zasilaniu z sieci\n"
+        "IDC_RADIO_DISABLE": "W&yłączone\nUrządzenia USB są ładowane tylko przy włączonym komputerze.",
+        "IDC_RADIO_ENABLE": "&Włączone\nŁaduje także przy wyłączonym lub uśpionym komputerze.",
+        "IDC_RADIO_ENABLE_ONLY_AC": "Włączone, tylko przy zasilaniu z &sieci\n"
                                     "Ładuje też przy wyłączonym lub uśpionym komputerze, tylko z sieci.",
-        "IDC_RADIO_ENABLE_AC_BATT": "Włączone, przy zasilaniu z sieci lub z baterii\n"
+        "IDC_RADIO_ENABLE_AC_BATT": "Włączone, przy zasilaniu z sieci lub z &baterii\n"
                                     "Ładuje też przy wyłączonym lub uśpionym komputerze, także z baterii.",
         "IDC_LBL_NO_AC_DESC": "Gdy komputer nie jest podłączony do sieci, urządzenia USB są ładowane "
                               "tylko przy ostatniej opcji. Ładowanie zużywa wtedy baterię komputera i "
@@ -393,11 +393,11 @@ CATALOGUES["Russian"] = {
                         "компьютере. Это может разрядить батарею.",
         "IDC_LBL_PORTHEAD": "\u2022",
         "IDC_LBL_PORT": "Порт USB, отмеченный этим значком",
-        "IDC_RADIO_DISABLE": "Выключено\nУстройства USB заряжаются, только когда компьютер включен.",
-        "IDC_RADIO_ENABLE": "Включено\nЗаряжает устройства и при выключенном или спящем компьютере.",
-        "IDC_RADIO_ENABLE_ONLY_AC": "Включено, только от сети\n"
+        "IDC_RADIO_DISABLE": "Вы&ключено\nУстройства USB заряжаются, только когда компьютер включен.",
+        "IDC_RADIO_ENABLE": "&Включено\nЗаряжает устройства и при выключенном или спящем компьютере.",
+        "IDC_RADIO_ENABLE_ONLY_AC": "Включено, только от &сети\n"
                                     "Заряжает при выключенном или спящем компьютере только от сети.",
-        "IDC_RADIO_ENABLE_AC_BATT": "Включено, от сети или от батареи\n"
+        "IDC_RADIO_ENABLE_AC_BATT": "Включено, от сети или от &батареи\n"
                                     "Заряжает при выключенном или спящем компьютере, даже от батареи.",
         "IDC_LBL_NO_AC_DESC": "Когда компьютер не подключен к сети, устройства USB заряжаются только "
                               "при последнем варианте. Зарядка тогда расходует батарею компьютера и "
@@ -435,11 +435,11 @@ CATALOGUES["Japanese"] = {
                         "充電できます。バッテリーが消耗することがあります。",
         "IDC_LBL_PORTHEAD": "\u25cf",
         "IDC_LBL_PORT": "このマークの付いた USB ポート",
-        "IDC_RADIO_DISABLE": "オフ\nUSB デバイスは電源オンのときだけ充電されます。",
-        "IDC_RADIO_ENABLE": "オン\n電源オフやスリープ中も USB デバイスを充電します。",
-        "IDC_RADIO_ENABLE_ONLY_AC": "オン (AC 電源のときのみ)\n"
+        "IDC_RADIO_DISABLE": "オフ(&F)\nUSB デバイスは電源オンのときだけ充電されます。",
+        "IDC_RADIO_ENABLE": "オン(&N)\n電源オフやスリープ中も USB デバイスを充電します。",
+        "IDC_RADIO_ENABLE_ONLY_AC": "オン (AC 電源のときのみ)(&A)\n"
                                     "電源オフやスリープ中も、AC 電源に接続していれば充電します。",
-        "IDC_RADIO_ENABLE_AC_BATT": "オン (AC 電源またはバッテリー)\n"
+        "IDC_RADIO_ENABLE_AC_BATT": "オン (AC 電源またはバッテリー)(&B)\n"
                                     "電源オフやスリープ中も、バッテリー駆動時を含めて充電します。",
         "IDC_LBL_NO_AC_DESC": "AC 電源に接続していないときは、最後の選択肢を選んだ場合にだけ USB デバイスが"
                               "充電されます。このときはバッテリーを消費するため、バッテリー駆動時間が"
@@ -473,10 +473,10 @@ CATALOGUES["ChineseSimplified"] = {
                         "这可能会耗尽电池电量。",
         "IDC_LBL_PORTHEAD": "\u25cf",
         "IDC_LBL_PORT": "带有此标志的 USB 端口",
-        "IDC_RADIO_DISABLE": "关闭\n仅在计算机开机时为 USB 设备充电。",
-        "IDC_RADIO_ENABLE": "开启\n计算机关机或睡眠时也为 USB 设备充电。",
-        "IDC_RADIO_ENABLE_ONLY_AC": "开启（仅限接通电源时）\n关机或睡眠时也充电，但仅限接通电源时。",
-        "IDC_RADIO_ENABLE_AC_BATT": "开启（接通电源或使用电池时）\n关机或睡眠时也充电，使用电池时也充电。",
+        "IDC_RADIO_DISABLE": "关闭(&F)\n仅在计算机开机时为 USB 设备充电。",
+        "IDC_RADIO_ENABLE": "开启(&N)\n计算机关机或睡眠时也为 USB 设备充电。",
+        "IDC_RADIO_ENABLE_ONLY_AC": "开启（仅限接通电源时）(&A)\n关机或睡眠时也充电，但仅限接通电源时。",
+        "IDC_RADIO_ENABLE_AC_BATT": "开启（接通电源或使用电池时）(&B)\n关机或睡眠时也充电，使用电池时也充电。",
         "IDC_LBL_NO_AC_DESC": "计算机未接通电源时，只有选择最后一项才会为 USB 设备充电。此时充电会消耗"
                               "计算机的电池电量，缩短电池使用时间。",
         "IDC_BUTTON_CHANGE": "更改(&C)",
@@ -504,10 +504,10 @@ CATALOGUES["ChineseTraditional"] = {
                         "這可能會耗盡電池電量。",
         "IDC_LBL_PORTHEAD": "\u25cf",
         "IDC_LBL_PORT": "有此標誌的 USB 連接埠",
-        "IDC_RADIO_DISABLE": "關閉\n僅在電腦開機時為 USB 裝置充電。",
-        "IDC_RADIO_ENABLE": "開啟\n電腦關機或睡眠時也會為 USB 裝置充電。",
-        "IDC_RADIO_ENABLE_ONLY_AC": "開啟（僅限接上電源時）\n關機或睡眠時也會充電，但僅限接上電源時。",
-        "IDC_RADIO_ENABLE_AC_BATT": "開啟（接上電源或使用電池時）\n關機或睡眠時也會充電，使用電池時也會充電。",
+        "IDC_RADIO_DISABLE": "關閉(&F)\n僅在電腦開機時為 USB 裝置充電。",
+        "IDC_RADIO_ENABLE": "開啟(&N)\n電腦關機或睡眠時也會為 USB 裝置充電。",
+        "IDC_RADIO_ENABLE_ONLY_AC": "開啟（僅限接上電源時）(&A)\n關機或睡眠時也會充電，但僅限接上電源時。",
+        "IDC_RADIO_ENABLE_AC_BATT": "開啟（接上電源或使用電池時）(&B)\n關機或睡眠時也會充電，使用電池時也會充電。",
         "IDC_LBL_NO_AC_DESC": "電腦未接上電源時，只有選擇最後一個選項才會為 USB 裝置充電。此時充電會消耗"
                               "電腦的電池電量，縮短電池使用時間。",
         "IDC_BUTTON_CHANGE": "變更(&C)",
@@ -536,11 +536,11 @@ CATALOGUES["Korean"] = {
                         "장치를 충전할 수 있습니다. 배터리가 소모될 수 있습니다.",
         "IDC_LBL_PORTHEAD": "\u25cf",
         "IDC_LBL_PORT": "이 기호가 표시된 USB 포트",
-        "IDC_RADIO_DISABLE": "끄기\nUSB 장치는 컴퓨터가 켜져 있을 때만 충전됩니다.",
-        "IDC_RADIO_ENABLE": "켜기\n컴퓨터가 꺼져 있거나 절전 모드일 때도 USB 장치를 충전합니다.",
-        "IDC_RADIO_ENABLE_ONLY_AC": "켜기 (전원 연결 시에만)\n"
+        "IDC_RADIO_DISABLE": "끄기(&F)\nUSB 장치는 컴퓨터가 켜져 있을 때만 충전됩니다.",
+        "IDC_RADIO_ENABLE": "켜기(&N)\n컴퓨터가 꺼져 있거나 절전 모드일 때도 USB 장치를 충전합니다.",
+        "IDC_RADIO_ENABLE_ONLY_AC": "켜기 (전원 연결 시에만)(&A)\n"
                                     "꺼져 있거나 절전 모드일 때도 전원이 연결되어 있으면 충전합니다.",
-        "IDC_RADIO_ENABLE_AC_BATT": "켜기 (전원 연결 또는 배터리 사용 시)\n"
+        "IDC_RADIO_ENABLE_AC_BATT": "켜기 (전원 연결 또는 배터리 사용 시)(&B)\n"
                                     "꺼져 있거나 절전 모드일 때도 배터리 사용 중을 포함해 충전합니다.",
         "IDC_LBL_NO_AC_DESC": "컴퓨터에 전원이 연결되어 있지 않으면 마지막 옵션을 선택한 경우에만 USB "
                               "장치가 충전됩니다. 이때는 컴퓨터 배터리를 사용하므로 배터리 사용 시간이 "

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "AccessKeys.h"
+#include "DialogInput.h"
 #include "LanguageUnderTest.h"
 #include "LayoutControls.h"
 #include "ProgramRun.h"
@@ -130,6 +133,79 @@ TEST_P(languageDialog, EveryTextFitsItsControl) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, languageDialog, testing::ValuesIn(kLayouts),
+                         [](const testing::TestParamInfo<Layout>& i) { return i.param.name; });
+
+// The one access key a control's text marks, or 0.
+wchar_t AccessKeyOf(const std::wstring& text) {
+    const std::vector<pktest::AccessKey> keys = pktest::AccessKeysOf(text);
+    return keys.size() == 1 ? keys[0].letter : 0;
+}
+
+// True once the radio is selected and has the focus, false after ms.
+bool WaitUntilChosen(HWND dlg, int radio, DWORD ms) {
+    const DWORD start = GetTickCount();
+    while (!pktest::IsChecked(dlg, radio) || pktest::FocusedWindow(dlg) != GetDlgItem(dlg, radio)) {
+        if (GetTickCount() - start > ms) return false;
+        Sleep(20);
+    }
+    return true;
+}
+
+// Alt and a choice's access key select that choice, in the language's own
+// texts; only Change, reached the same way, writes to the driver.
+class languageAccessKeys : public languageDialog {};
+
+TEST_P(languageAccessKeys, AltAndTheKeySelectTheChoiceChangeApplies) {
+    const std::map<int, DWORD> written = {
+        {IDC_RADIO3_DISABLE, 0x301}, {IDC_RADIO3_ENABLE_ONLY_AC, 0x305},
+        {IDC_RADIO3_ENABLE_AC_BATT, 0x304}, {IDC_RADIO2_DISABLE, 0x301}, {IDC_RADIO2_ENABLE, 0x305},
+    };
+    // Every other choice, back to the one shown at the start (0x305), then
+    // on to one that writes another control word: each key moves the
+    // selection.
+    const std::vector<int> radios = pktest::RadiosOf(dlg_);
+    std::vector<int> order;
+    int shown = 0;
+    for (int id : radios) {
+        if (pktest::IsChecked(dlg_, id)) shown = id;
+        else order.push_back(id);
+    }
+    ASSERT_EQ(written.at(shown), 0x305u) << "the dialog opened on another choice";
+    order.push_back(shown);
+    order.push_back(shown == radios.back() ? radios.front() : radios.back());
+    driver_.ClearLog();
+
+    for (int radio : order) {
+        const std::wstring text = pktest::ItemText(dlg_, radio);
+        const wchar_t key = AccessKeyOf(text);
+        SCOPED_TRACE(testing::Message() << "choice " << radio << " " << testing::PrintToString(text));
+        ASSERT_TRUE((key >= L'A' && key <= L'Z') || (key >= L'a' && key <= L'z')) << "no Latin access key";
+        pktest::PressAltKey(dlg_, key);
+        ASSERT_TRUE(WaitUntilChosen(dlg_, radio, kWaitMs)) << "Alt+" << char(key) << " did not select it";
+        for (int other : radios) {
+            if (other == radio) continue;
+            EXPECT_FALSE(pktest::IsChecked(dlg_, other)) << "also " << other;
+        }
+        EXPECT_TRUE(pktest::IsEnabled(dlg_, IDC_BUTTON_CHANGE));
+        EXPECT_EQ(driver_.LogText().find("SetPowerkeepControl"), std::string::npos)
+            << "written before Change:\n" << driver_.LogText();
+        EXPECT_EQ(driver_.Control(), 0x305u);
+    }
+
+    const wchar_t change = AccessKeyOf(pktest::ItemText(dlg_, IDC_BUTTON_CHANGE));
+    ASSERT_TRUE(change);
+    pktest::PressAltKey(dlg_, change);
+    HWND box = pktest::WaitForWindow(prog_.Pid(), kWaitMs, pktest::kDialogClass, dlg_);
+    ASSERT_TRUE(box) << "no message after Alt+" << char(change);
+    EXPECT_EQ(pktest::MessageBoxText(box), CatalogueText(L"STR_MSG_FINISH_CHANGESETTING"));
+    EXPECT_EQ(driver_.Control(), written.at(order.back()));
+    pktest::Click(box, IDOK);
+    EXPECT_TRUE(pktest::WaitForWindowGone(dlg_, kWaitMs));
+    EXPECT_EQ(prog_.WaitExit(), 0u);
+    dlg_ = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, languageAccessKeys, testing::ValuesIn(kLayouts),
                          [](const testing::TestParamInfo<Layout>& i) { return i.param.name; });
 
 }  // namespace

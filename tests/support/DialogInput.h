@@ -28,6 +28,20 @@ inline void PressKey(HWND dlg, UINT vk) {
     PostMessageW(target, WM_KEYUP, vk, up);
 }
 
+// A letter typed with Alt held, as the keyboard delivers it: a system key-down
+// and key-up with the context bit set, posted like PressKey. The dialog's
+// message loop turns it into WM_SYSCHAR, which selects the control whose
+// text marks that letter as its access key. Letters A to Z.
+inline void PressAltKey(HWND dlg, wchar_t letter) {
+    HWND target = FocusedWindow(dlg);
+    if (!target) target = dlg;
+    const UINT vk = static_cast<UINT>(letter >= L'a' ? letter - L'a' + L'A' : letter);
+    LPARAM down = 1 | (static_cast<LPARAM>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)) << 16) | (LPARAM(1) << 29);
+    LPARAM up = down | (LPARAM(1) << 30) | (LPARAM(1) << 31);
+    PostMessageW(target, WM_SYSKEYDOWN, vk, down);
+    PostMessageW(target, WM_SYSKEYUP, vk, up);
+}
+
 // A mouse click on a button, done when this returns.
 inline void ClickNow(HWND dlg, int id) {
     DWORD_PTR ignored = 0;
