@@ -74,12 +74,14 @@ def pairs_of(path):
         if not base or not local:
             break
         pairs.append((base, local))
-    # Keys of the first such section only: those are the ones read.
-    keys = next(keys for name, keys in sections if name.lower() == "smlocalize")
-    for k, v in keys:
-        m = re.fullmatch(r"(?i)(?:BaseName|LocalName)([0-9]+)", k)
-        if m and v and int(m.group(1)) >= len(pairs):
-            raise ValueError(f"{k} has no partner, or lies after the first pair with one missing ({len(pairs)})")
+    # A name the loop above never reached: without its partner, after a
+    # pair with a name missing, or in a later section of the same name.
+    for name, keys in sections:
+        for k, v in keys if name.lower() == "smlocalize" else ():
+            m = re.fullmatch(r"(?i)(?:BaseName|LocalName)([0-9]+)", k)
+            if m and v and int(m.group(1)) >= len(pairs):
+                raise ValueError(f"{k} has no partner, or lies after the first pair with one missing "
+                                 f"({len(pairs)}) or in a second [SMLocalize]: it is never read")
     for base, local in pairs:
         if "\\r\\n" in base + local:
             raise ValueError(f"'{base}|{local}': the readers turn \\r\\n into a line break")
