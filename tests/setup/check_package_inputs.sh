@@ -38,7 +38,7 @@ read -r product package <<<"$(codes)"
 # Built again from the same inputs, the same codes.
 [ "$(codes)" = "$product $package" ] || fail "the same inputs gave other codes: $(codes)"
 
-sed 's|<Package |&Comments="a variant" |' tree/setup/Powerkeep.wxs > variant.wxs
+sed '$a <!-- a variant -->' tree/setup/Powerkeep.wxs > variant.wxs
 echo one > FailAction.dll
 mkdir other; echo two > other/FailAction.dll
 # Columns: case, a change to the copy (a sed script for make-msi.sh or
@@ -52,7 +52,7 @@ cases=(
   "another extra file of the same name|-|-|PK_EXTRA_BIN=$work/other/FailAction.dll|stays|changes"
   "a variant's extra pair|-|-|PK_EXTRA_PAIRS=Powerkeep.lnk|Extra Powerkeep.lnk|stays|changes"
 )
-seen=("$package")
+declare -A seen=(["$package"]="the sources as they are")
 for c in "${cases[@]}"; do
   IFS='|' read -r name file script settings rest <<<"$c"
   # The settings may hold a '|': the last two columns are the outcomes.
@@ -72,8 +72,8 @@ for c in "${cases[@]}"; do
   else
     [ "$p" = "$product" ] || fail "$name: another product code"
   fi
-  for s in "${seen[@]}"; do [ "$k" != "$s" ] || fail "$name: a package code seen before ($k)"; done
-  seen+=("$k")
+  [ -z "${seen[$k]:-}" ] || fail "$name: the package code of ${seen[$k]} ($k)"
+  seen[$k]=$name
 done
 
 # Catalogues that cannot be read: the build fails naming the file, and no

@@ -218,7 +218,7 @@ dirty() {
 }
 clean() { git -C checkout checkout -q -- . && rm -f checkout/setup/untracked.txt; }
 # What a test variant of the package (setup/make-msi.sh) takes.
-sed 's|<Package |&Comments="a variant" |' "$src/setup/Powerkeep.wxs" > variant.wxs
+sed '$a <!-- a variant -->' "$src/setup/Powerkeep.wxs" > variant.wxs
 echo extra > extra.bin
 variant="PK_WXS=$work/variant.wxs PK_EXTRA_BIN=$work/extra.bin PK_EXTRA_PAIRS=Powerkeep.lnk"
 # Columns: case, the release (a folder, or its package), a change made to a
