@@ -13,6 +13,8 @@
 #   binary that of the unsigned one in X64_TREE or X86_TREE, for the package
 #   that of the package setup/make-msi.sh of this commit (git HEAD) builds
 #   from the signed binaries inside it.
+# The checkout must be clean (no change, no untracked file), and the
+# variants' settings (PK_WXS, PK_EXTRA_*) are ignored.
 # Time stamps make every signed build unique, but these digests repeat.
 # Exit code 1 when anything differs, 2 on wrong use.
 set -euo pipefail
@@ -24,6 +26,9 @@ for f in "$release" "$ca" "$tsa_ca"; do
 done
 src=$(cd "$(dirname "$0")/.." && pwd)
 source "$src/scripts/shipped.sh"
+# The settings of the tests' package variants (setup/make-msi.sh) never
+# reach the rebuild: what is checked is the shipped package.
+unset PK_WXS "${!PK_EXTRA_@}"
 declare -A tree=([x64]=$4 [x86]=$5)
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 
@@ -37,8 +42,16 @@ else
 fi
 commit=$(git -C "$src" rev-parse HEAD 2>/dev/null) \
   || { echo "check-release: $src is not a git checkout: check out the release's commit" >&2; exit 2; }
-git -C "$src" diff --quiet HEAD 2>/dev/null \
-  || echo "check-release: note: the checkout differs from $commit; this build's binaries come from it as it is"
+# The build trees are this checkout's build: a checkout with changes or
+# untracked files is not the commit, so nothing checked against it says
+# anything about the commit.
+dirty=$(git -C "$src" status --porcelain --untracked-files=all 2>&1) \
+  || { echo "check-release: cannot read the state of $src: $dirty" >&2; exit 2; }
+if [ -n "$dirty" ]; then
+  echo "check-release: $src differs from $commit (commit, stash or remove these, then build again):" >&2
+  head -n 10 <<<"$dirty" >&2
+  exit 2
+fi
 
 failed=0
 differs() { echo "DIFFERS  $*"; failed=1; }

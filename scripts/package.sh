@@ -24,6 +24,8 @@ else
 fi
 src=$(cd "$(dirname "$0")/.." && pwd)
 source "$src/scripts/shipped.sh"
+# What ships is the package itself, never a test variant of it.
+unset PK_WXS "${!PK_EXTRA_@}"
 version=$("$src/setup/make-msi.sh" --version)
 name=Powerkeep-$version.msi
 
@@ -142,8 +144,12 @@ for f in "$work"/bin/*; do sign "$f"; done
 sign "$work/$name"
 while read -r f _; do cp "$work/bin/$f" "$staging/"; done < <(shipped File)
 mv "$work/$name" "$staging/"
-rmdir "$release" 2>/dev/null || true
-mv "$staging" "$release"
+# The staging folder takes the release folder's place only while that one
+# is missing or empty (-T: never a folder inside it).
+if ! mv -T "$staging" "$release" 2>"$work/mv.err"; then
+  echo "package: $release is no longer empty, or cannot be replaced ($(cat "$work/mv.err")); no release built" >&2
+  exit 1
+fi
 if [ ${#ts_urls[@]} = 0 ]; then
   echo "package: $release/$name, signed (PE files and package), verified"
   echo "package: no time stamp (SIGN_TS_URL unset): the signatures stop verifying when the certificate expires"

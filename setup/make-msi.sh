@@ -3,8 +3,9 @@
 # Builds the package from setup/Powerkeep.wxs with wixl: the shipped
 # binaries (setup/shipped-binaries.txt) from BINDIR, the catalogues from
 # lang/. VERSION (a.b.c.d) defaults to the one in dialog/Version.h. Codes and
-# names are derived from the version and the inputs, so two builds of the same
-# inputs give the same file, and builds of other inputs other product codes.
+# names are derived from the version and the inputs (this script among
+# them), so two builds of the same inputs give the same file, and builds of
+# other inputs other product codes.
 # For the tests' variants of the package, PK_WXS names another source in
 # place of setup/Powerkeep.wxs, PK_EXTRA_BIN one more file it takes from
 # BinDir, and PK_EXTRA_PAIRS more pairs of entry names ("base|local" a line).
@@ -36,8 +37,16 @@ for f in "${inputs[@]}"; do [ -f "$f" ] || { echo "make-msi: missing $f" >&2; ex
 # this one) is another product, which the Upgrade row below replaces. A test
 # variant (PK_WXS) is the product it varies: the installer then treats what a
 # failed variant leaves as that product's, as it would treat the shipped one's.
-product_sum=$(cat "${inputs[@]}" "$src/setup/Powerkeep.wxs" "$src"/lang/*.ini "$src"/lang/*/*.ini | sha1sum)
-package_sum=$(cat "${inputs[@]}" "$wxs" "$src"/lang/*.ini "$src"/lang/*/*.ini | sha1sum)
+# This script and its catalogue reader are inputs too: they write the action
+# types, the Upgrade row, the locks and the pairs. The package code also
+# takes in what a variant adds (PK_EXTRA_BIN, by name and content, and
+# PK_EXTRA_PAIRS).
+builders=("$src/setup/make-msi.sh" "$src/setup/catalogue-pairs.py")
+product_sum=$(cat "${inputs[@]}" "${builders[@]}" "$src/setup/Powerkeep.wxs" "$src"/lang/*.ini "$src"/lang/*/*.ini | sha1sum)
+package_sum=$( { cat "${inputs[@]}" "${builders[@]}" "$wxs" "$src"/lang/*.ini "$src"/lang/*/*.ini
+                 printf '\nPK_EXTRA_BIN %s\n' "${PK_EXTRA_BIN:+$(basename "$PK_EXTRA_BIN")}"
+                 [ -z "${PK_EXTRA_BIN:-}" ] || cat "$PK_EXTRA_BIN"
+                 printf '\nPK_EXTRA_PAIRS %s\n' "${PK_EXTRA_PAIRS:-}"; } | sha1sum)
 product_code=$(guid_of "Powerkeep product $version $product_sum")
 package_code=$(guid_of "Powerkeep package $version $package_sum")
 
@@ -46,20 +55,12 @@ work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 # Every pair of names the shipped catalogues give an entry, "base|local" a
 # line, each pair once; pairs of equal names are left out. The package
 # carries them joined as base|local|base|local... (PowerkeepEntries); the
-# custom action renames by this list alone.
-entry_pairs() {
-  local f
-  for f in "$src"/lang/*/PWKMSG.ini; do
-    iconv -f UTF-16 -t UTF-8 "$f" | tr -d '\r' | awk -F= '
-      /^\[/ { on = ($0 == "[SMLocalize]"); next }
-      on && $1 ~ /^BaseName[0-9]+$/ { b[substr($1, 9)] = substr($0, length($1) + 2) }
-      on && $1 ~ /^LocalName[0-9]+$/ { l[substr($1, 10)] = substr($0, length($1) + 2) }
-      END { for (n = 0; (n in b) && (n in l) && b[n] != "" && l[n] != ""; n++)
-              if (b[n] != l[n]) print b[n] "|" l[n] }'
-  done
-  printf '%s\n' "${PK_EXTRA_PAIRS:-}" | sed '/^$/d'
-}
-pairs=$(entry_pairs | LC_ALL=C sort -u)
+# custom action renames by this list alone. A catalogue that cannot be read
+# fails the build (catalogue-pairs.py says why).
+catalogue_pairs=$(python3 "$src/setup/catalogue-pairs.py" "$src"/lang/*/PWKMSG.ini) \
+  || { echo "make-msi: a catalogue cannot be read; no package" >&2; exit 1; }
+pairs=$( { printf '%s\n' "$catalogue_pairs" | awk -F'|' '$1 != $2'
+           printf '%s\n' "${PK_EXTRA_PAIRS:-}"; } | sed '/^$/d' | LC_ALL=C sort -u)
 # Each name whole: no separator in it, nothing the package source would read
 # as markup, and not of the form the custom action gives an entry it sets
 # aside (EntryRenames.cpp).

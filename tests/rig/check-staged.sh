@@ -4,7 +4,8 @@
 # against what an earlier `make` left behind. Each CHECK is one of
 #   same STAGED BUILT     STAGED is BUILT as staged: the same bytes (a
 #                         signed build writes its release elsewhere)
-#   after OUT IN...       OUT was made after each IN (the package)
+#   after OUT IN...       OUT was made after each IN, and each IN exists
+#                         (the package)
 #   lang STAGED_DIR       every file of lang/ lies in STAGED_DIR unchanged
 #   built TREE TARGET...  the build tree TREE has nothing left to build
 #                         for these targets
@@ -26,7 +27,9 @@ after() {
   local out=$1; shift
   [ -f "$out" ] || { fail "$out does not exist"; return; }
   for in in "$@"; do
-    [ "$in" -nt "$out" ] && fail "$out is older than $in"
+    if [ ! -e "$in" ]; then fail "$in, an input of $out, does not exist"
+    elif [ "$in" -nt "$out" ]; then fail "$out is older than $in"
+    fi
   done
 }
 

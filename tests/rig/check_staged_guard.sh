@@ -37,7 +37,9 @@ cases=(
   "a newer copy of other bytes|same newer built|1|STALE: $work/newer is not the current $work/built"
   "a signed copy made after the built file|same pe.signed pe.built|1|STALE: $work/pe.signed is not the current $work/pe.built"
   "no staged copy|same missing built|1|STALE: $work/missing does not exist"
+  "a package made after its inputs|after newer copy built|0|staged files are current"
   "a package older than its input|after pkg.msi copy|1|STALE: $work/pkg.msi is older than $work/copy"
+  "a package whose input is missing|after newer copy missing|1|STALE: $work/missing, an input of $work/newer, does not exist"
   "a changed catalogue|lang $work/lang.staged|1|STALE: $work/lang.staged/${first#./} is not the current lang/${first#./}"
 )
 for c in "${cases[@]}"; do

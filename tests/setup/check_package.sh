@@ -26,26 +26,42 @@ done
 row() { export_table "$msi" "$1" | awk -F'\t' -v k="$2" 'NR > 3 && $1 == k'; }
 seq_of() { row InstallExecuteSequence "$1" | awk -F'\t' '{print $3}'; }
 
-# Every custom action with its type. DLL from the Binary table (1), result
-# ignored (0x40); deferred (0x400) and not impersonated (0x800) for the
-# renames, rollback (0x500) for their twins, commit (0x600) for the action
-# that deletes what RestoreEntries set aside and for RemoveMadeFolders;
-# immediate for PlanEntries, which builds their CustomActionData, PlanFolders
-# and the property setter (51); CheckInstallDir immediate and checked (1).
+# Every custom action, its type read as what it means: where it runs
+# (immediate, or in the script as deferred, rollback or commit), whether it
+# runs in the user's context (impersonated) or as the system, and whether
+# its failure stops the installation. The renames and their rollback twins
+# run in the script; the actions that plan them and check the folder run
+# before it; the one that deletes what RestoreEntries set aside, and the
+# removal of the folders it made, only once the installation has succeeded.
+# PowerkeepMain's folder and the all-users Start menu are the system's, so
+# nothing in the script runs impersonated.
+ca_meaning() {  # ca_meaning TYPE: "SOURCE WHEN CONTEXT RESULT"
+  local t=$1 source when context=installer result=checked
+  case $(( t & 0x3F )) in 1) source=dll-from-binary ;; 51) source=property-set ;; *) source=type-$(( t & 0x3F )) ;; esac
+  case $(( t & 0x700 )) in
+    0) when=immediate ;; 1024) when=deferred ;; 1280) when=rollback ;; 1536) when=commit ;; *) when=other-$(( t & 0x700 )) ;;
+  esac
+  if [ "$when" != immediate ]; then context=impersonated; (( t & 0x800 )) && context=system; fi
+  (( t & 0x40 )) && result=ignored
+  echo "$source $when $context $result"
+}
 expected_actions=$(cat <<'ROWS'
-CheckInstallDir	1	SetupAction	CheckInstallDir
-CommitRestoreEntries	3649	SetupAction	CommitRestoreEntries
-PlanEntries	65	SetupAction	PlanEntries
-PlanFolders	65	SetupAction	PlanFolders
-RemoveMadeFolders	3649	SetupAction	RemoveMadeFolders
-RestoreEntries	3137	SetupAction	RestoreEntries
-SetArpInstallLocation	51	ARPINSTALLLOCATION	[INSTALLDIR]
-TranslateEntries	3137	SetupAction	TranslateEntries
-UndoRestoreEntries	3393	SetupAction	UndoRestoreEntries
-UndoTranslateEntries	3393	SetupAction	UndoTranslateEntries
+CheckInstallDir	dll-from-binary immediate installer checked	SetupAction	CheckInstallDir
+CommitRestoreEntries	dll-from-binary commit system ignored	SetupAction	CommitRestoreEntries
+PlanEntries	dll-from-binary immediate installer ignored	SetupAction	PlanEntries
+PlanFolders	dll-from-binary immediate installer ignored	SetupAction	PlanFolders
+RemoveMadeFolders	dll-from-binary commit system ignored	SetupAction	RemoveMadeFolders
+RestoreEntries	dll-from-binary deferred system ignored	SetupAction	RestoreEntries
+SetArpInstallLocation	property-set immediate installer checked	ARPINSTALLLOCATION	[INSTALLDIR]
+TranslateEntries	dll-from-binary deferred system ignored	SetupAction	TranslateEntries
+UndoRestoreEntries	dll-from-binary rollback system ignored	SetupAction	UndoRestoreEntries
+UndoTranslateEntries	dll-from-binary rollback system ignored	SetupAction	UndoTranslateEntries
 ROWS
 )
-actions=$(export_table "$msi" CustomAction | awk -F'\t' -v OFS='\t' 'NR > 3 {print $1, $2, $3, $4}' | LC_ALL=C sort)
+actions=$(export_table "$msi" CustomAction | awk -F'\t' 'NR > 3' | LC_ALL=C sort |
+  while IFS=$'\t' read -r name type source target; do
+    printf '%s\t%s\t%s\t%s\n' "$name" "$(ca_meaning "$type")" "$source" "$target"
+  done)
 [ "$actions" = "$expected_actions" ] || fail "custom actions differ: $(diff <(echo "$expected_actions") <(echo "$actions") | grep '^[<>]' | head -6)"
 for ca in PlanEntries PlanFolders; do
   [ -z "$(row InstallExecuteSequence $ca | cut -f2)" ] || fail "$ca condition"
@@ -93,18 +109,20 @@ version=$(row Property ProductVersion | cut -f2)
   || fail "downgrade row: $(row Upgrade '{8EB951A3-A835-442C-A3BA-B1A2A1017477}' | grep WIX_DOWNGRADE_DETECTED)"
 
 # Locked permissions: the install folder (through its CreateFolder row) and
-# every installed file: owned by Administrators, SYSTEM and Administrators
-# full control, Users and all application packages read and execute, the
-# parent's permissions cut off (P).
-apps='(A;;0x1200a9;;;S-1-15-2-1)(A;;0x1200a9;;;S-1-15-2-2)'
+# every installed file carry a descriptor of their own, read here for what it
+# grants: owned by SYSTEM or Administrators, nothing inherited from the
+# parent, and no right to change anything (write, append, attributes,
+# delete, delete a child, permissions, owner, or a generic right that holds
+# one of those) for anyone but SYSTEM and Administrators; Users may read and
+# run what is there. The folder's entries reach its files and subfolders.
 grep -qx MsiLockPermissionsEx <<<"$tables" || fail "no MsiLockPermissionsEx table"
 [ "$(row CreateFolder INSTALLDIR | cut -f2)" = Program ] || fail "no CreateFolder row for INSTALLDIR"
-[ "$(row MsiLockPermissionsEx Lock.INSTALLDIR | cut -f2-4)" = "INSTALLDIR	CreateFolder	O:BAD:PAI(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)${apps//A;;/A;OICI;}" ] \
-  || fail "install folder not locked: '$(row MsiLockPermissionsEx Lock.INSTALLDIR)'"
+[ -n "$(row MsiLockPermissionsEx Lock.INSTALLDIR)" ] || fail "the install folder is not locked"
 for id in $(export_table "$msi" File | awk -F'\t' 'NR > 3 {print $1}'); do
-  [ "$(row MsiLockPermissionsEx "Lock.$id" | cut -f2-4)" = "$id	File	O:BAD:P(A;;FA;;;SY)(A;;FA;;;BA)(A;;0x1200a9;;;BU)$apps" ] \
-    || fail "file $id not locked: '$(row MsiLockPermissionsEx "Lock.$id")'"
+  [ "$(row MsiLockPermissionsEx "Lock.$id" | cut -f2-3)" = "$id	File" ] || fail "file $id is not locked"
 done
+lock_faults=$(export_table "$msi" MsiLockPermissionsEx | awk -F'\t' 'NR > 3' | python3 "$(dirname "$0")/sddl_rights.py")
+[ -z "$lock_faults" ] || fail "locked permissions: $lock_faults"
 
 # The event source of unattended runs, in a component of its own in the
 # feature: the program's message table, all three event types. (The

@@ -8,7 +8,9 @@
 # unstamped build does not. A release stays as signed when the unsigned
 # build is made again, and is never rewritten. scripts/check-release.sh
 # passes the release and fails on each change made after signing, on
-# another issuer or authority, and on another build. A time-stamp server
+# another issuer or authority, on another build and on a test variant's
+# settings, and refuses a checkout with changes. A release folder that
+# fills up while the build signs gets no release inside it. A time-stamp server
 # that does not answer fails the build, the next one in the list is used,
 # and a busy one is asked again; half-given signing settings and a
 # signature that does not verify stop the build.
@@ -196,12 +198,37 @@ tamper() {
   esac
 }
 ls_sums() { sha256sum "$1/$msi_name" "$1/PowerkeepMain.exe"; }
+# check-release checks against the checkout it lies in, which must be clean:
+# a clone of this one holding its files as they are, committed at the time
+# of its last commit (the package's date when SOURCE_DATE_EPOCH is unset).
+git clone -q --shared --no-checkout "$src" checkout \
+  && (cd "$src" && git ls-files -z --cached --others --exclude-standard |
+        while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
+        tar --null -T - -cf -) | tar -xf - -C checkout \
+  && git -C checkout add -A \
+  && GIT_COMMITTER_DATE="@$(git -C "$src" log -1 --format=%ct)" git -C checkout -c user.name=test \
+       -c user.email=test@localhost commit -q --allow-empty -m "the checkout under test" \
+  || { echo "FAIL: cannot make a clean checkout"; exit 1; }
+# dirty KIND: one change in that checkout, undone by clean.
+dirty() {
+  case $1 in
+    modified) echo changed >> checkout/README.md ;;
+    untracked) echo new > checkout/setup/untracked.txt ;;
+  esac
+}
+clean() { git -C checkout checkout -q -- . && rm -f checkout/setup/untracked.txt; }
+# What a test variant of the package (setup/make-msi.sh) takes.
+sed '$a <!-- a variant -->' "$src/setup/Powerkeep.wxs" > variant.wxs
+echo extra > extra.bin
+variant="PK_WXS=$work/variant.wxs PK_EXTRA_BIN=$work/extra.bin PK_EXTRA_PAIRS=Powerkeep.lnk"
 # Columns: case, the release (a folder, or its package), a change made to a
-# copy of it, CA, TSA_CA, X86 tree, SOURCE_DATE_EPOCH, outcome, what it says.
-epoch=${SOURCE_DATE_EPOCH:-}
+# copy of it or to the checkout, CA, TSA_CA, X86 tree, the environment
+# (SOURCE_DATE_EPOCH as it is when empty), outcome, what it says.
+epoch=${SOURCE_DATE_EPOCH:+SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH}
 cases=(
   "the release|stamped|-|sign.pem|tsa.pem|$x86|$epoch|passes|the release verifies and is this build"
   "its package alone|stamped/$msi_name|-|sign.pem|tsa.pem|$x86|$epoch|passes|the release verifies and is this build"
+  "a test variant's settings set|stamped|-|sign.pem|tsa.pem|$x86|$epoch $variant|passes|the release verifies and is this build"
   "a byte changed in a signed binary|stamped|binary|sign.pem|tsa.pem|$x86|$epoch|fails|DIFFERS  PowerkeepMain.exe: the signature does not verify"
   "a table row changed|stamped|row|sign.pem|tsa.pem|$x86|$epoch|fails|DIFFERS  $msi_name: the signature does not verify"
   "a byte changed in a catalogue|stamped|catalogue|sign.pem|tsa.pem|$x86|$epoch|fails|DIFFERS  $msi_name: the signature does not verify"
@@ -209,22 +236,29 @@ cases=(
   "another time-stamp authority|stamped|-|sign.pem|other_tsa.pem|$x86|$epoch|fails|DIFFERS  $msi_name: no time stamp that verifies"
   "no time stamp|unstamped|-|sign.pem|tsa.pem|$x86|$epoch|fails|DIFFERS  $msi_name: no time stamp that verifies"
   "another custom action built|stamped|-|sign.pem|tsa.pem|$x64|$epoch|fails|DIFFERS  PowerkeepSetupAction.dll (in the package): digest"
-  "another package date|stamped|-|sign.pem|tsa.pem|$x86|1|fails|DIFFERS  $msi_name: digest"
+  "another package date|stamped|-|sign.pem|tsa.pem|$x86|SOURCE_DATE_EPOCH=1|fails|DIFFERS  $msi_name: digest"
+  "a changed file in the checkout|stamped|modified|sign.pem|tsa.pem|$x86|$epoch|is refused| M README.md"
+  "an untracked file in the checkout|stamped|untracked|sign.pem|tsa.pem|$x86|$epoch|is refused|?? setup/untracked.txt"
 )
 n=0
 for c in "${cases[@]}"; do
-  IFS='|' read -r name rel change ca tsa_ca tree date outcome says <<<"$c"
-  if [ "$change" != - ]; then
-    n=$((n + 1)); cp -r stamped "tampered$n"; rel=${rel/stamped/tampered$n}
-    orig=$(ls_sums stamped | cut -d' ' -f1)
-    tamper "$change" "tampered$n" || fail "check-release, $name: cannot make the change"
-    [ "$(ls_sums "tampered$n" | cut -d' ' -f1)" != "$orig" ] || fail "check-release, $name: nothing changed"
-  fi
-  out=$(env ${date:+SOURCE_DATE_EPOCH=$date} bash "$src/scripts/check-release.sh" "$rel" "$ca" "$tsa_ca" "$x64" "$tree" 2>&1)
+  IFS='|' read -r name rel change ca tsa_ca tree settings outcome says <<<"$c"
+  case $change in
+    -) ;;
+    modified | untracked) dirty "$change" ;;
+    *) n=$((n + 1)); cp -r stamped "tampered$n"; rel=${rel/stamped/tampered$n}
+       orig=$(ls_sums stamped | cut -d' ' -f1)
+       tamper "$change" "tampered$n" || fail "check-release, $name: cannot make the change"
+       [ "$(ls_sums "tampered$n" | cut -d' ' -f1)" != "$orig" ] || fail "check-release, $name: nothing changed" ;;
+  esac
+  read -ra settings <<<"$settings"
+  out=$(env -u SOURCE_DATE_EPOCH "${settings[@]}" bash checkout/scripts/check-release.sh "$rel" "$ca" "$tsa_ca" "$x64" "$tree" 2>&1)
   rc=$?
-  { [ $outcome = passes ] && [ $rc = 0 ]; } || { [ $outcome = fails ] && [ $rc = 1 ]; } \
-    || fail "check-release, $name: exit code $rc, expected it $outcome: $out"
-  grep -qF "$says" <<<"$out" || fail "check-release, $name: no '$says' in: $out"
+  clean
+  case "$outcome $rc" in "passes 0" | "fails 1" | "is refused 2") ;;
+    *) fail "check-release, $name: exit code $rc, expected it $outcome: $out" ;;
+  esac
+  grep -qF -- "$says" <<<"$out" || fail "check-release, $name: no '$says' in: $out"
 done
 
 # Servers that do not stamp: the build fails unless a later try or a later
@@ -293,5 +327,18 @@ SIGN_PFX= SIGN_PASS_FILE= bash "$src/scripts/package.sh" --check "$work/checked"
 [ -e checked ] && fail "the settings check made a release folder"
 signing_env bash "$src/scripts/package.sh" --check "$work/stamped" >>checked.out 2>&1 \
   && fail "the settings check passed a release folder that holds a release"
+
+# A release folder, empty when the build starts, that fills up while the
+# files are signed (another build writing there): the release is not put
+# inside it, and the build fails.
+mkdir wrap filling filling.dist
+printf '#!/bin/sh\n[ "$1" = sign ] && echo other > "%s"\nexec "%s" "$@"\n' \
+  "$work/filling/other" "$(command -v osslsigncode)" > wrap/osslsigncode
+chmod +x wrap/osslsigncode
+PATH="$work/wrap:$PATH" signing_env bash "$src/scripts/package.sh" "$x64" "$x86" filling.dist "$work/filling" \
+  >filling.out 2>&1 && fail "a release folder that filled up during signing: the build passed"
+grep -qF "$work/filling is no longer empty" filling.out || fail "no message that the release folder filled up: $(tail -n 2 filling.out)"
+[ "$(ls -A filling)" = other ] || fail "the release folder holds '$(ls -A filling | paste -sd' ')', not only what another wrote there"
+compgen -G "$work/.release.*" >/dev/null && fail "a staging folder is left: $(ls -d "$work"/.release.*)"
 
 if [ $failed = 0 ]; then echo "OK: every file signed, time-stamped and verified; the release kept and checked"; else exit 1; fi

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "PeChecks.h"
 #include "TestFiles.h"
@@ -100,7 +101,6 @@ TEST_P(shippingPeCheck, RefusesAlteredCopy) {
     const pktest::PeProperty& property = PropertyNamed(fault.property);
     PeImage original(binary.path);
     ASSERT_EQ(original.Error(), "") << binary.name;
-    if (!property.applies(original)) GTEST_SKIP() << "does not concern this image";
     ASSERT_EQ(property.check(original, binary), "") << "the unaltered " << binary.name << " must pass";
 
     std::vector<BYTE> bytes = original.Bytes();
@@ -117,11 +117,26 @@ std::string CaseName(const testing::TestParamInfo<shippingPeCheck::ParamType>& i
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, shippingPeCheck,
-                         testing::Combine(testing::ValuesIn(pktest::kShippedPe,
-                                                            pktest::kShippedPe + pktest::kShippedPeCount),
-                                          testing::ValuesIn(kFaults)),
-                         CaseName);
+// Every shipped binary with every fault whose property concerns it.
+std::vector<std::tuple<ShippedPe, Fault>> ApplicableFaults() {
+    std::vector<std::tuple<ShippedPe, Fault>> pairs;
+    for (size_t b = 0; b < pktest::kShippedPeCount; ++b)
+        for (const Fault& fault : kFaults)
+            if (PropertyNamed(fault.property).applies(pktest::kShippedPe[b].machine))
+                pairs.emplace_back(pktest::kShippedPe[b], fault);
+    return pairs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, shippingPeCheck, testing::ValuesIn(ApplicableFaults()), CaseName);
+
+// Each fault is tried on some shipped binary.
+TEST(shippingPeCheckTable, EveryFaultMeetsAShippedBinary) {
+    const auto pairs = ApplicableFaults();
+    for (const Fault& fault : kFaults)
+        EXPECT_TRUE(std::any_of(pairs.begin(), pairs.end(),
+                                [&fault](const auto& pair) { return std::string(std::get<1>(pair).name) == fault.name; }))
+            << fault.name << " is tried on no shipped binary";
+}
 
 TEST(shippingPeRead, RefusesWhatIsNotAPe) {
     pktest::ScratchDir dir(L"pe");

@@ -17,9 +17,9 @@ const char* const kSystemDlls[] = {
     "ws2_32.dll",
 };
 
-bool Always(const PeImage&) { return true; }
-bool Only64(const PeImage& image) { return image.Is64(); }
-bool Only32(const PeImage& image) { return !image.Is64(); }
+bool Always(WORD) { return true; }
+bool Only64(WORD machine) { return machine == IMAGE_FILE_MACHINE_AMD64; }
+bool Only32(WORD machine) { return machine == IMAGE_FILE_MACHINE_I386; }
 
 std::string Hex(DWORD value) {
     std::ostringstream s;
@@ -141,5 +141,13 @@ const PeProperty kPeProperties[] = {
     {"NoBuildPathOrUserName", Always, CheckBuildStrings},
 };
 const size_t kPePropertyCount = ARRAYSIZE(kPeProperties);
+
+std::vector<std::tuple<ShippedPe, PeProperty>> ApplicablePairs() {
+    std::vector<std::tuple<ShippedPe, PeProperty>> pairs;
+    for (size_t b = 0; b < kShippedPeCount; ++b)
+        for (size_t p = 0; p < kPePropertyCount; ++p)
+            if (kPeProperties[p].applies(kShippedPe[b].machine)) pairs.emplace_back(kShippedPe[b], kPeProperties[p]);
+    return pairs;
+}
 
 }  // namespace pktest

@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <ostream>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "PeImage.h"
 
@@ -30,8 +32,9 @@ extern const size_t kBuildStringCount;
 
 struct PeProperty {
     const char* name;
-    // Whether the property concerns this image at all (HIGH_ENTROPY_VA: 64-bit only).
-    bool (*applies)(const PeImage& image);
+    // Whether the property concerns binaries of this machine at all
+    // (HIGH_ENTROPY_VA: 64-bit only); the table holds only the pairs it concerns.
+    bool (*applies)(WORD machine);
     // Empty when the property holds, otherwise what is wrong.
     std::string (*check)(const PeImage& image, const ShippedPe& expected);
 };
@@ -40,6 +43,9 @@ inline void PrintTo(const PeProperty& property, std::ostream* os) { *os << prope
 
 extern const PeProperty kPeProperties[];
 extern const size_t kPePropertyCount;
+
+// Every pair of a shipped binary and a property that concerns it.
+std::vector<std::tuple<ShippedPe, PeProperty>> ApplicablePairs();
 
 // The 32-bit instructions that store to fs:[0], the head of the thread's
 // exception-handler chain: a handler is registered wherever one appears.
