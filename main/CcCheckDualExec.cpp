@@ -9,25 +9,6 @@
 namespace {
 const int kMaxAttempts = 120;
 const DWORD kRetryDelayMs = 1000;
-
-// Whether the owner is SYSTEM, Administrators, or the owner this process's
-// own objects get (on Windows SYSTEM's is one of those two; under Wine it is
-// neither).
-bool IsTrustedOwner(PSID owner) {
-    if (IsWellKnownSid(owner, WinLocalSystemSid) || IsWellKnownSid(owner, WinBuiltinAdministratorsSid))
-        return true;
-    HANDLE token;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
-    union {
-        TOKEN_OWNER own;
-        BYTE bytes[sizeof(TOKEN_OWNER) + SECURITY_MAX_SID_SIZE];
-    } buffer;
-    DWORD size;
-    bool same = GetTokenInformation(token, TokenOwner, &buffer, sizeof(buffer), &size) &&
-                EqualSid(buffer.own.Owner, owner);
-    CloseHandle(token);
-    return same;
-}
 }  // namespace
 
 CcCheckDualExec::~CcCheckDualExec() {
@@ -43,8 +24,11 @@ void CcCheckDualExec::ReadOwner() {
     if (GetSecurityInfo(m_hMutex, SE_KERNEL_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr,
                         nullptr, &sd) != ERROR_SUCCESS)
         return;
-    ConvertSidToStringSidW(owner, &m_pszOwner);
-    m_blocked = !IsTrustedOwner(owner);
+    // Windows gives every named object an owner; Wine gives none to one
+    // created without a descriptor, as this program creates its own.
+    m_blocked = owner && !IsWellKnownSid(owner, WinLocalSystemSid) &&
+                !IsWellKnownSid(owner, WinBuiltinAdministratorsSid);
+    if (m_blocked) ConvertSidToStringSidW(owner, &m_pszOwner);
     LocalFree(sd);
 }
 

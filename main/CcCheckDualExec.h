@@ -17,11 +17,10 @@ public:
     BOOL Check(LPCWSTR name);
 
     // After a false Check: the mutex is no instance's of this program, as
-    // neither SYSTEM, Administrators nor this process's own default owner
-    // owns it, or it denies this process.
+    // neither SYSTEM nor Administrators owns it, or it denies this process.
     bool IsBlocked() const { return m_blocked; }
-    // Its owner's SID as text; null when the mutex denies this process,
-    // which then cannot read it either.
+    // When blocked, its owner's SID as text; null when the mutex denies this
+    // process, which then cannot read it either.
     LPCWSTR Owner() const { return m_pszOwner; }
 
 private:

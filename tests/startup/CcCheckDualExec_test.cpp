@@ -101,15 +101,16 @@ TEST_F(startupDualExecRetry, UnattendedNeverWaits) {
     EXPECT_TRUE(FakeMutex::sleeps.empty());
 }
 
-// An existing mutex is another instance only when SYSTEM, Administrators or
-// this process's own default owner owns it; any other owner blocks, and is
-// named.
+// An existing mutex is another instance only when SYSTEM or Administrators
+// own it (or, under Wine, nobody: it keeps no owner for a mutex created
+// without a descriptor, as the program creates its own); any other owner
+// blocks, and is named.
 TEST(startupDualExec, OnlyTrustedOwnersMakeAnInstance) {
     struct Case { const wchar_t* sddl; bool blocked; const wchar_t* owner; };
     const Case cases[] = {
-        {nullptr, false, nullptr},  // this account's defaults
-        {L"O:SYD:(A;;GA;;;WD)", false, L"S-1-5-18"},
-        {L"O:BAD:(A;;GA;;;WD)", false, L"S-1-5-32-544"},
+        {nullptr, false, nullptr},  // no descriptor
+        {L"O:SYD:(A;;GA;;;WD)", false, nullptr},
+        {L"O:BAD:(A;;GA;;;WD)", false, nullptr},
         {L"O:BUD:(A;;GA;;;WD)", true, L"S-1-5-32-545"},
         {L"O:S-1-5-21-7-7-7-1001D:(A;;GA;;;WD)", true, L"S-1-5-21-7-7-7-1001"},
     };
@@ -126,10 +127,8 @@ TEST(startupDualExec, OnlyTrustedOwnersMakeAnInstance) {
         ASSERT_TRUE(first) << GetLastError();
         CcCheckDualExec guard;
         EXPECT_FALSE(guard.Check(name.c_str()));
-        EXPECT_EQ(guard.IsBlocked(), c.blocked);
-        if (c.owner) {
-            EXPECT_STREQ(guard.Owner(), c.owner);
-        }
+        EXPECT_EQ(guard.IsBlocked(), c.blocked) << "owner " << guard.Owner();
+        EXPECT_STREQ(guard.Owner(), c.owner);
         CloseHandle(first);
     }
 }

@@ -181,13 +181,13 @@ std::vector<Row> Rows() {
     rows.push_back({"damaged_e", L"/e", Driver::kDamaged, 0x2, kFree, ERROR_DLL_NOT_FOUND, {kDriverError}, {},
                     0x305});
     rows.push_back({"refusesLoad_e", L"/e", Driver::kRefusesLoad, 0x2, kFree, ERROR_DLL_NOT_FOUND,
-                    {kDriverError}, {"load refused, error mode 0x8003"}, 0x305});
+                    {kDriverError}, {"load refused, error mode 0x8003", "unload"}, 0x305});
     // A mutex of another account is no instance of the program: said at
-    // once, naming the owner where it can be read, never a wait.
+    // once, never a wait, naming the owner where the mutex lets it be read.
     rows.push_back({"squatted_e", L"/e", Driver::kWorking, 0x2, kSquatted, ERROR_ACCESS_DENIED,
                     {{"err", L"STR_MSG_BLOCKED", kUsersSid}}, {}, 0x305});
     rows.push_back({"denied_e", L"/e", Driver::kWorking, 0x2, kDenied, ERROR_ACCESS_DENIED,
-                    {{"err", L"STR_MSG_BLOCKED", L""}}, {}, 0x305});
+                    {{"err", L"STR_MSG_BLOCKED"}}, {}, 0x305});
     // Memory runs out in the driver probe: no "Runtime Error" box.
     rows.push_back({"heapOut_e", L"/e", Driver::kWorking, 0x2, kFree, ERROR_NOT_ENOUGH_MEMORY, {kNoMemory}, {},
                     0x305, L"powerkeep_heapout.exe"});
