@@ -5,16 +5,28 @@
 
 class CcCheckDualExec {
 public:
-    CcCheckDualExec() : m_hMutex(nullptr) {}
+    CcCheckDualExec() : m_hMutex(nullptr), m_pszOwner(nullptr), m_blocked(false) {}
     virtual ~CcCheckDualExec();
     CcCheckDualExec(const CcCheckDualExec&) = delete;
     CcCheckDualExec& operator=(const CcCheckDualExec&) = delete;
 
     // True when this process is the only instance and now holds the mutex.
-    // While creation meets "access denied" it retries once a second, at most
-    // 120 times; any other failure, or an existing mutex, gives false.
+    // While creation meets "access denied" an attended run retries once a
+    // second, at most 120 times; an unattended one never waits. Any other
+    // failure, or an existing mutex, gives false.
     BOOL Check(LPCWSTR name);
 
+    // After a false Check: the mutex is no instance's of this program, as
+    // neither SYSTEM nor Administrators owns it, or it denies this process.
+    bool IsBlocked() const { return m_blocked; }
+    // When blocked, its owner's SID as text; null when the mutex denies this
+    // process, which then cannot read it either.
+    LPCWSTR Owner() const { return m_pszOwner; }
+
 private:
+    void ReadOwner();
+
     HANDLE m_hMutex;
+    LPWSTR m_pszOwner;
+    bool m_blocked;
 };

@@ -8,20 +8,25 @@ bool g_unattendedRun = false;
 namespace {
 
 // Packed small, as the program is at its size limit.
-enum Key : BYTE { kNoKey, kAlreadyRunning, kNeedUser, kNeedAdmin, kDriverError, kNotSupported, kNoBatteryChoice };
-const LPCWSTR kKeyNames[] = {nullptr,
-                             L"STR_MSG_ALREADY_RUNNING",
+enum Key : BYTE {
+    kNoKey, kAlreadyRunning, kNeedUser, kNeedAdmin, kDriverError, kNotSupported, kNoBatteryChoice, kNoMemory,
+    kBlocked
+};
+// The names of the keys after kNoKey.
+const LPCWSTR kKeyNames[] = {L"STR_MSG_ALREADY_RUNNING",
                              L"STR_MSG_NEED_USER",
                              L"STR_MSG_NEED_ADMIN",
                              L"STR_MSG_ERR_POWERKEEP",
                              L"STR_MSG_NOT_SUPPORT_POWERKEEP",
-                             L"STR_MSG_NO_BATTERY_CHOICE"};
+                             L"STR_MSG_NO_BATTERY_CHOICE",
+                             L"STR_MSG_NO_MEMORY",
+                             L"STR_MSG_BLOCKED"};
 
 struct OutcomeRow {
     WORD exitCode;      // a Windows error code
     Key key;            // the message
-    bool information;   // an information event; otherwise an error event
-    bool boxAttended;   // attended runs show it in a box
+    bool information : 1;  // an information event; otherwise an error event
+    bool boxAttended : 1;  // attended runs show it in a box
 };
 
 // In the order of Outcome.
@@ -35,19 +40,20 @@ const OutcomeRow kOutcomes[] = {
     {ERROR_NOT_SUPPORTED, kNotSupported, false, true},
     {ERROR_GEN_FAILURE, kDriverError, false, false},
     {ERROR_INVALID_PARAMETER, kNoBatteryChoice, false, false},
-    {ERROR_NOT_ENOUGH_MEMORY, kNoKey, false, false},
+    {ERROR_NOT_ENOUGH_MEMORY, kNoMemory, false, false},
+    {ERROR_ACCESS_DENIED, kBlocked, false, false},
 };
 
 const OutcomeRow& RowOf(Outcome outcome) { return kOutcomes[static_cast<int>(outcome)]; }
 
 }  // namespace
 
-Outcome TellOutcome(Outcome outcome) {
+Outcome TellOutcome(Outcome outcome, LPCWSTR detail) {
     const OutcomeRow& row = RowOf(outcome);
-    LPCWSTR key = kKeyNames[row.key];
-    if (key) {
+    if (row.key != kNoKey) {
+        LPCWSTR key = kKeyNames[row.key - 1];
         if (g_unattendedRun) {
-            WriteCatalogueEvent(key, row.information ? EVENTLOG_INFORMATION_TYPE : EVENTLOG_ERROR_TYPE);
+            WriteCatalogueEvent(key, row.information ? EVENTLOG_INFORMATION_TYPE : EVENTLOG_ERROR_TYPE, detail);
         } else if (row.boxAttended) {
             ShowCatalogueMessage(nullptr, key);
         }

@@ -88,10 +88,10 @@ public:
 
 // Ends an unattended run that stops before the run's texts exist, telling
 // why with texts of its own.
-int EndEarly(Outcome outcome) {
+int EndEarly(Outcome outcome, LPCWSTR detail = nullptr) {
     RunTexts texts;
     if (!texts.IsReady()) return ExitCodeOf(Outcome::kNoMemory);
-    return ExitCodeOf(TellOutcome(outcome));
+    return ExitCodeOf(TellOutcome(outcome, detail));
 }
 
 }  // namespace
@@ -109,11 +109,14 @@ int RunPowerkeep(HINSTANCE instance, LPCWSTR tail) {
     }
     // Nobody could ever answer the dialog: no retry can help either.
     if (g_unattendedRun && !HasAction(tail)) return EndEarly(Outcome::kNeedsUser);
+    // No system error box (a driver library that does not load) either.
+    if (g_unattendedRun) SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
 
     // Closed by the run-time library's exit processing, after this returns.
     static CcCheckDualExec guard;
-    if (!guard.Check(kInstanceMutexName)) {  // another instance runs
-        return g_unattendedRun ? EndEarly(Outcome::kAlreadyRunning) : 0;
+    if (!guard.Check(kInstanceMutexName)) {  // another instance runs, or a stranger blocks it
+        if (!g_unattendedRun) return 0;
+        return guard.IsBlocked() ? EndEarly(Outcome::kBlocked, guard.Owner()) : EndEarly(Outcome::kAlreadyRunning);
     }
 
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_STANDARD_CLASSES};

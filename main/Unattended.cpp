@@ -2,7 +2,11 @@
 
 #include <windows.h>
 
+#include <cstdlib>
+
+#include "RunOutcome.h"
 #include "StartupHooks.h"
+#include "TextMgr.h"
 
 bool IsUnattendedRun() {
     USEROBJECTFLAGS flags = {};
@@ -12,4 +16,9 @@ bool IsUnattendedRun() {
         return true;
     DWORD session = 0;
     return g_startupHooks.processIdToSessionId(GetCurrentProcessId(), &session) && session == 0;
+}
+
+void EndOutOfMemory() {
+    if (g_pTextMgr) TellOutcome(Outcome::kNoMemory);
+    _exit(ERROR_NOT_ENOUGH_MEMORY);
 }

@@ -5,3 +5,9 @@
 // and deployment tools running as SYSTEM start it. A box there would wait
 // for ever.
 bool IsUnattendedRun();
+
+// Ends an unattended run whose memory ran out (the terminate handler's
+// choice: nothing but memory exhaustion throws in this program) with
+// ERROR_NOT_ENOUGH_MEMORY and, where the run's texts exist, an error event,
+// instead of abort() and its "Runtime Error" box.
+[[noreturn]] void EndOutOfMemory();

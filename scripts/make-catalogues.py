@@ -26,6 +26,7 @@ MAIN_KEYS = [
     "STR_MSG_NEED_ADMIN", "STR_MSG_NOT_SUPPORT_POWERKEEP",
     # Told only as events, in runs that nobody sees (deployment tools).
     "STR_MSG_ALREADY_RUNNING", "STR_MSG_NEED_USER", "STR_MSG_NO_BATTERY_CHOICE",
+    "STR_MSG_NO_MEMORY", "STR_MSG_BLOCKED",
 ]
 
 APP_NAME = "Powerkeep"
@@ -93,6 +94,8 @@ CATALOGUES["English"] = {
                              "setting without it, start the program with /d, /e or /b.",
         "STR_MSG_NO_BATTERY_CHOICE": "This computer does not offer USB charging on battery power, so "
                                      "the setting was not changed.",
+        "STR_MSG_NO_MEMORY": "Powerkeep ran out of memory and stopped before it could finish. Try again later.",
+        "STR_MSG_BLOCKED": "Another account, which is neither SYSTEM nor an administrator, holds or blocks Powerkeep's single-instance lock, so nothing was changed. The account's SID is in the event details.",
     },
     "local": ["USB Charging Settings.lnk", "Uninstall Powerkeep.lnk"],
 }
@@ -133,6 +136,8 @@ CATALOGUES["German"] = {
                              "Programm mit /d, /e oder /b.",
         "STR_MSG_NO_BATTERY_CHOICE": "Dieser Computer bietet kein USB-Laden im Akkubetrieb. Die "
                                      "Einstellung wurde nicht geändert.",
+        "STR_MSG_NO_MEMORY": "Powerkeep hatte nicht genügend Arbeitsspeicher und wurde beendet, bevor es fertig war. Versuchen Sie es später erneut.",
+        "STR_MSG_BLOCKED": "Ein anderes Konto, das weder SYSTEM noch ein Administrator ist, hält oder blockiert die Einzelinstanzsperre von Powerkeep. Es wurde nichts geändert. Die SID des Kontos steht in den Ereignisdetails.",
     },
     "local": ["USB-Ladeeinstellungen.lnk", "Powerkeep deinstallieren.lnk"],
 }
@@ -175,6 +180,8 @@ CATALOGUES["French"] = {
                              "le programme avec /d, /e ou /b.",
         "STR_MSG_NO_BATTERY_CHOICE": "Cet ordinateur ne propose pas la charge USB sur "
                                      "batterie\u00a0; le paramètre n'a pas été modifié.",
+        "STR_MSG_NO_MEMORY": "Powerkeep a manqué de mémoire et s'est arrêté avant d'avoir terminé. Réessayez plus tard.",
+        "STR_MSG_BLOCKED": "Un autre compte, qui n'est ni SYSTEM ni un administrateur, détient ou bloque le verrou d'instance unique de Powerkeep\u00a0; rien n'a été modifié. Le SID du compte figure dans les détails de l'événement.",
     },
     "local": ["Paramètres de charge USB.lnk", "Désinstaller Powerkeep.lnk"],
 }
@@ -216,6 +223,8 @@ CATALOGUES["Spanish"] = {
                              "el programa con /d, /e o /b.",
         "STR_MSG_NO_BATTERY_CHOICE": "Este equipo no ofrece carga USB con batería, por lo que la "
                                      "configuración no se cambió.",
+        "STR_MSG_NO_MEMORY": "Powerkeep se quedó sin memoria y se detuvo antes de terminar. Vuelva a intentarlo más tarde.",
+        "STR_MSG_BLOCKED": "Otra cuenta, que no es SYSTEM ni un administrador, retiene o bloquea el bloqueo de instancia única de Powerkeep, por lo que no se cambió nada. El SID de la cuenta figura en los detalles del evento.",
     },
     "local": ["Configuración de carga USB.lnk", "Desinstalar Powerkeep.lnk"],
 }
@@ -257,6 +266,8 @@ CATALOGUES["Italian"] = {
                              "programma con /d, /e o /b.",
         "STR_MSG_NO_BATTERY_CHOICE": "Questo computer non offre la ricarica USB a batteria, quindi "
                                      "l'impostazione non è stata modificata.",
+        "STR_MSG_NO_MEMORY": "Powerkeep ha esaurito la memoria e si è arrestato prima di terminare. Riprovare più tardi.",
+        "STR_MSG_BLOCKED": "Un altro account, che non è SYSTEM né un amministratore, detiene o blocca il blocco di istanza singola di Powerkeep, quindi non è stato modificato nulla. Il SID dell'account è nei dettagli dell'evento.",
     },
     "local": ["Impostazioni ricarica USB.lnk", "Disinstalla Powerkeep.lnk"],
 }
@@ -299,6 +310,8 @@ CATALOGUES["PortugueseBR"] = {
                              "programa com /d, /e ou /b.",
         "STR_MSG_NO_BATTERY_CHOICE": "Este computador não oferece carregamento USB na bateria, por "
                                      "isso a configuração não foi alterada.",
+        "STR_MSG_NO_MEMORY": "O Powerkeep ficou sem memória e parou antes de concluir. Tente novamente mais tarde.",
+        "STR_MSG_BLOCKED": "Outra conta, que não é SYSTEM nem um administrador, mantém ou bloqueia o bloqueio de instância única do Powerkeep, por isso nada foi alterado. O SID da conta está nos detalhes do evento.",
     },
     "local": ["Configurações de carregamento USB.lnk", "Desinstalar Powerkeep.lnk"],
 }
@@ -340,6 +353,8 @@ CATALOGUES["Dutch"] = {
                              "dit venster te wijzigen.",
         "STR_MSG_NO_BATTERY_CHOICE": "Deze computer biedt geen USB-opladen op de accu. De instelling "
                                      "is niet gewijzigd.",
+        "STR_MSG_NO_MEMORY": "Powerkeep had onvoldoende geheugen en is gestopt voordat het klaar was. Probeer het later opnieuw.",
+        "STR_MSG_BLOCKED": "Een ander account, dat geen SYSTEM en geen beheerder is, houdt de vergrendeling voor één exemplaar van Powerkeep vast of blokkeert deze. Er is niets gewijzigd. De SID van het account staat in de gebeurtenisdetails.",
     },
     "local": ["Instellingen voor USB-opladen.lnk", "Powerkeep verwijderen.lnk"],
 }
@@ -381,6 +396,8 @@ CATALOGUES["Polish"] = {
                              "/b.",
         "STR_MSG_NO_BATTERY_CHOICE": "Ten komputer nie oferuje ładowania przez USB przy zasilaniu z "
                                      "baterii. Ustawienie nie zostało zmienione.",
+        "STR_MSG_NO_MEMORY": "Programowi Powerkeep zabrakło pamięci i zakończył działanie przed ukończeniem. Spróbuj ponownie później.",
+        "STR_MSG_BLOCKED": "Inne konto, które nie jest kontem SYSTEM ani administratorem, przetrzymuje lub blokuje blokadę pojedynczego wystąpienia programu Powerkeep, więc nic nie zostało zmienione. Identyfikator SID tego konta znajduje się w szczegółach zdarzenia.",
     },
     "local": ["Ustawienia ładowania przez USB.lnk", "Odinstaluj Powerkeep.lnk"],
 }
@@ -423,6 +440,8 @@ CATALOGUES["Russian"] = {
                              "ключом /d, /e или /b.",
         "STR_MSG_NO_BATTERY_CHOICE": "Этот компьютер не поддерживает зарядку через USB от батареи. "
                                      "Параметр не изменен.",
+        "STR_MSG_NO_MEMORY": "Программе Powerkeep не хватило памяти, и она завершила работу, не закончив её. Повторите попытку позже.",
+        "STR_MSG_BLOCKED": "Другая учетная запись, не являющаяся SYSTEM или администратором, удерживает или блокирует блокировку единственного экземпляра Powerkeep, поэтому ничего не изменено. SID этой учетной записи указан в сведениях о событии.",
     },
     "local": ["Параметры зарядки через USB.lnk", "Удалить Powerkeep.lnk"],
 }
@@ -461,6 +480,8 @@ CATALOGUES["Japanese"] = {
         "STR_MSG_NEED_USER": "USB 充電の設定ダイアログには、サインインしているユーザーが必要です。ダイアログを使わずに設定を変更するには、/d、/e、/b "
                              "のいずれかを付けてプログラムを起動してください。",
         "STR_MSG_NO_BATTERY_CHOICE": "このコンピューターはバッテリー駆動時の USB 充電に対応していないため、設定は変更されませんでした。",
+        "STR_MSG_NO_MEMORY": "メモリが不足したため、Powerkeep は処理を完了する前に終了しました。しばらくしてからもう一度お試しください。",
+        "STR_MSG_BLOCKED": "SYSTEM でも管理者でもない別のアカウントが Powerkeep の単一インスタンス ロックを保持またはブロックしているため、何も変更されませんでした。そのアカウントの SID はイベントの詳細に記載されています。",
     },
     "local": ["USB 充電の設定.lnk", "Powerkeep のアンインストール.lnk"],
 }
@@ -492,6 +513,8 @@ CATALOGUES["ChineseSimplified"] = {
         "STR_MSG_ALREADY_RUNNING": "Powerkeep 已在运行，因此未做任何更改。请稍后重试。",
         "STR_MSG_NEED_USER": "USB 充电设置对话框需要已登录的用户。若要在不使用该对话框的情况下更改设置，请使用 /d、/e 或 /b 启动程序。",
         "STR_MSG_NO_BATTERY_CHOICE": "此计算机不支持使用电池时进行 USB 充电，因此设置未更改。",
+        "STR_MSG_NO_MEMORY": "Powerkeep 内存不足，在完成之前已停止。请稍后重试。",
+        "STR_MSG_BLOCKED": "另一个既不是 SYSTEM 也不是管理员的帐户持有或阻止了 Powerkeep 的单实例锁，因此未做任何更改。该帐户的 SID 位于事件详细信息中。",
     },
     "local": ["USB 充电设置.lnk", "卸载 Powerkeep.lnk"],
 }
@@ -524,6 +547,8 @@ CATALOGUES["ChineseTraditional"] = {
         "STR_MSG_ALREADY_RUNNING": "Powerkeep 已在執行中，因此未做任何變更。請稍後再試一次。",
         "STR_MSG_NEED_USER": "USB 充電設定對話方塊需要已登入的使用者。若要在不使用對話方塊的情況下變更設定，請使用 /d、/e 或 /b 啟動程式。",
         "STR_MSG_NO_BATTERY_CHOICE": "這部電腦不支援使用電池時進行 USB 充電，因此設定未變更。",
+        "STR_MSG_NO_MEMORY": "Powerkeep 記憶體不足，在完成之前已停止。請稍後再試一次。",
+        "STR_MSG_BLOCKED": "另一個既非 SYSTEM 也非系統管理員的帳戶持有或封鎖了 Powerkeep 的單一執行個體鎖定，因此未做任何變更。該帳戶的 SID 列於事件詳細資料中。",
     },
     "local": ["USB 充電設定.lnk", "解除安裝 Powerkeep.lnk"],
 }
@@ -561,6 +586,8 @@ CATALOGUES["Korean"] = {
         "STR_MSG_NEED_USER": "USB 충전 설정 대화 상자를 사용하려면 로그인한 사용자가 필요합니다. 대화 상자 없이 설정을 변경하려면 /d, /e 또는 "
                              "/b를 사용하여 프로그램을 시작하십시오.",
         "STR_MSG_NO_BATTERY_CHOICE": "이 컴퓨터는 배터리 사용 시 USB 충전을 지원하지 않으므로 설정을 변경하지 않았습니다.",
+        "STR_MSG_NO_MEMORY": "Powerkeep의 메모리가 부족하여 작업을 마치기 전에 중지되었습니다. 나중에 다시 시도하십시오.",
+        "STR_MSG_BLOCKED": "SYSTEM도 관리자도 아닌 다른 계정이 Powerkeep의 단일 인스턴스 잠금을 보유하거나 차단하고 있어 아무것도 변경하지 않았습니다. 해당 계정의 SID는 이벤트 세부 정보에 있습니다.",
     },
     "local": ["USB 충전 설정.lnk", "Powerkeep 제거.lnk"],
 }

@@ -43,6 +43,8 @@ const MainKey kMainKeys[] = {
     {L"STR_MSG_ALREADY_RUNNING", kEvent, 511},
     {L"STR_MSG_NEED_USER", kEvent, 511},
     {L"STR_MSG_NO_BATTERY_CHOICE", kEvent, 511},
+    {L"STR_MSG_NO_MEMORY", kEvent, 511},
+    {L"STR_MSG_BLOCKED", kEvent, 511},
 };
 
 class catalogueMainTexts : public testing::TestWithParam<std::wstring> {};

@@ -1,6 +1,7 @@
 // A program that makes a CcString ask for more than any heap can give, with
 // the program's own terminate handler. It must not reach its end: the
-// uncaught CcExceptionMemory ends it abnormally.
+// uncaught CcExceptionMemory ends it abnormally, as it ends an attended run
+// (an unattended one ends with ERROR_NOT_ENOUGH_MEMORY instead).
 #include <cstdio>
 
 #include "CcString.h"

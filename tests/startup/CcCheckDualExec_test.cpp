@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <sddl.h>
+
 #include <string>
 #include <vector>
 
 #include "CcCheckDualExec.h"
+#include "RunOutcome.h"
 #include "ScopedRestore.h"
 #include "StartupHooks.h"
 
@@ -81,6 +85,51 @@ TEST_F(startupDualExecRetry, AccessDeniedIsRetriedOnceASecond) {
         EXPECT_EQ(guard.Check(UniqueName().c_str()), c.result) << c.failures << " " << c.error;
         EXPECT_EQ(FakeMutex::attempts, c.attempts) << c.failures << " " << c.error;
         EXPECT_EQ(FakeMutex::sleeps, std::vector<DWORD>(c.sleeps, 1000));
+    }
+}
+
+// Unattended, access denied is a block at once: nobody waits for the run.
+TEST_F(startupDualExecRetry, UnattendedNeverWaits) {
+    pktest::ScopedRestore<bool> unattended{g_unattendedRun};
+    g_unattendedRun = true;
+    FakeMutex::failuresLeft = -1;
+    FakeMutex::error = ERROR_ACCESS_DENIED;
+    CcCheckDualExec guard;
+    EXPECT_FALSE(guard.Check(UniqueName().c_str()));
+    EXPECT_TRUE(guard.IsBlocked());
+    EXPECT_EQ(FakeMutex::attempts, 1);
+    EXPECT_TRUE(FakeMutex::sleeps.empty());
+}
+
+// An existing mutex is another instance only when SYSTEM or Administrators
+// own it (or, under Wine, nobody: it keeps no owner for a mutex created
+// without a descriptor, as the program creates its own); any other owner
+// blocks, and is named.
+TEST(startupDualExec, OnlyTrustedOwnersMakeAnInstance) {
+    struct Case { const wchar_t* sddl; bool blocked; const wchar_t* owner; };
+    const Case cases[] = {
+        {nullptr, false, nullptr},  // no descriptor
+        {L"O:SYD:(A;;GA;;;WD)", false, nullptr},
+        {L"O:BAD:(A;;GA;;;WD)", false, nullptr},
+        {L"O:BUD:(A;;GA;;;WD)", true, L"S-1-5-32-545"},
+        {L"O:S-1-5-21-7-7-7-1001D:(A;;GA;;;WD)", true, L"S-1-5-21-7-7-7-1001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sddl ? c.sddl : L"defaults");
+        PSECURITY_DESCRIPTOR sd = nullptr;
+        if (c.sddl) {
+            ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(c.sddl, SDDL_REVISION_1, &sd, nullptr));
+        }
+        SECURITY_ATTRIBUTES sa = {sizeof(sa), sd, FALSE};
+        std::wstring name = UniqueName();
+        HANDLE first = CreateMutexW(sd ? &sa : nullptr, FALSE, name.c_str());
+        LocalFree(sd);
+        ASSERT_TRUE(first) << GetLastError();
+        CcCheckDualExec guard;
+        EXPECT_FALSE(guard.Check(name.c_str()));
+        EXPECT_EQ(guard.IsBlocked(), c.blocked) << "owner " << guard.Owner();
+        EXPECT_STREQ(guard.Owner(), c.owner);
+        CloseHandle(first);
     }
 }
 

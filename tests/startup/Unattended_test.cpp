@@ -6,6 +6,8 @@
 // and dialog tests and exit with 0.)
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <sddl.h>
 #include <shlwapi.h>
 
 #include <memory>
@@ -36,11 +38,27 @@ enum class Driver {
     kInfoFails,        // GetPowerkeepInfo fails
     kControlFails,     // GetPowerkeepControl fails (the change reads it first)
     kSetFails,         // SetPowerkeepControl refuses the change
+    kDamaged,          // the library is cut short: not an image that loads
+    kRefusesLoad,      // its initialization fails (and it logs the error mode it met)
 };
+
+// The instance mutex, as the row finds it.
+enum Guard {
+    kFree,
+    kInstance,  // held by another instance: created with this account's defaults
+    kSquatted,  // created first by another account (Users), open to all
+    kDenied,    // created first by another account, denying everyone
+};
+
+// Its descriptors, and the owner's SID the events name.
+const wchar_t kSquattedSd[] = L"O:BUD:(A;;GA;;;WD)";
+const wchar_t kDeniedSd[] = L"O:S-1-5-21-7-7-7-1001D:(D;;GA;;;WD)";
+const wchar_t kUsersSid[] = L"S-1-5-32-545";
 
 struct Told {
     const char* level;  // "err" for an error event, "trace" for information
     const wchar_t* key;
+    const wchar_t* detail = nullptr;  // a third event string
 };
 
 using Lines = std::vector<std::string>;
@@ -50,11 +68,12 @@ struct Row {
     std::wstring tail;
     Driver driver;
     DWORD info;  // capability word: 0x2 three choices, 0x0 two
-    bool guardHeld;
+    Guard guard;
     DWORD code;
     std::vector<Told> told;
     Lines log;
     DWORD control;  // the control word after the run (0x305 before)
+    const wchar_t* build = L"PowerkeepMain.exe";  // or a test build of the program
 };
 
 void PrintTo(const Row& r, std::ostream* os) { *os << r.name; }
@@ -64,6 +83,7 @@ const Told kDriverError = {"err", L"STR_MSG_ERR_POWERKEEP"};
 const Told kNotSupported = {"err", L"STR_MSG_NOT_SUPPORT_POWERKEEP"};
 const Told kNoBatteryChoice = {"err", L"STR_MSG_NO_BATTERY_CHOICE"};
 const Told kAlreadyRunning = {"trace", L"STR_MSG_ALREADY_RUNNING"};
+const Told kNoMemory = {"err", L"STR_MSG_NO_MEMORY"};
 
 const Lines kProbe = {"load", "GetVersionInfo", "GetPowerkeepInfo", "unload"};
 
@@ -94,18 +114,18 @@ std::vector<Row> Rows() {
     std::vector<Row> rows;
     for (const Action& a : kActions) {
         // Three choices: every switch changes the setting.
-        rows.push_back({std::string("three_") + a.name, a.tail, Driver::kWorking, 0x2, false, 0, {},
+        rows.push_back({std::string("three_") + a.name, a.tail, Driver::kWorking, 0x2, kFree, 0, {},
                         Change(a.writtenText), a.written});
         // Two choices: "/b" asks for what the platform does not offer.
         bool b = a.tail == std::wstring(L"/b");
-        rows.push_back({std::string("two_") + a.name, a.tail, Driver::kWorking, 0x0, false,
+        rows.push_back({std::string("two_") + a.name, a.tail, Driver::kWorking, 0x0, kFree,
                         b ? DWORD(ERROR_INVALID_PARAMETER) : 0, b ? std::vector<Told>{kNoBatteryChoice}
                                                                   : std::vector<Told>{},
                         b ? kProbe : Change(a.writtenText), b ? 0x305 : a.written});
         // Another instance runs: nothing changes, whatever the platform.
         for (DWORD info : {DWORD(0x2), DWORD(0x0)})
             rows.push_back({std::string("guardHeld_") + (info ? "three_" : "two_") + a.name, a.tail,
-                            Driver::kWorking, info, true, ERROR_INSTALL_ALREADY_RUNNING, {kAlreadyRunning},
+                            Driver::kWorking, info, kInstance, ERROR_INSTALL_ALREADY_RUNNING, {kAlreadyRunning},
                             {}, 0x305});
 
         // Each start-up failure, and the change refused.
@@ -135,25 +155,42 @@ std::vector<Row> Rows() {
                            std::string("SetPowerkeepControl ") + a.writtenText + " fail", "unload"})},
         };
         for (const Failure& f : failures)
-            rows.push_back({std::string(f.name) + "_" + a.name, a.tail, f.driver, 0x2, false, f.code, {f.told},
+            rows.push_back({std::string(f.name) + "_" + a.name, a.tail, f.driver, 0x2, kFree, f.code, {f.told},
                             f.log, 0x305});
     }
     // "/b" where "/w" forces two choices, and in preview mode.
-    rows.push_back({"three_b_w", L"/b /w", Driver::kWorking, 0x2, false, ERROR_INVALID_PARAMETER,
+    rows.push_back({"three_b_w", L"/b /w", Driver::kWorking, 0x2, kFree, ERROR_INVALID_PARAMETER,
                     {kNoBatteryChoice}, kProbe, 0x305});
-    rows.push_back({"previewThree_b", L"/u /b", Driver::kWorking, 0x2, false, 0, {}, {}, 0x305});
-    rows.push_back({"previewTwo_d", L"/v /d", Driver::kWorking, 0x2, false, 0, {}, {}, 0x305});
-    rows.push_back({"previewTwo_b", L"/v /b", Driver::kWorking, 0x2, false, ERROR_INVALID_PARAMETER,
+    rows.push_back({"previewThree_b", L"/u /b", Driver::kWorking, 0x2, kFree, 0, {}, {}, 0x305});
+    rows.push_back({"previewTwo_d", L"/v /d", Driver::kWorking, 0x2, kFree, 0, {}, {}, 0x305});
+    rows.push_back({"previewTwo_b", L"/v /b", Driver::kWorking, 0x2, kFree, ERROR_INVALID_PARAMETER,
                     {kNoBatteryChoice}, {}, 0x305});
     // No action switch asks for the dialog, which needs a user: said at
     // once, before the guard and the driver.
     const DWORD needUser = ERROR_REQUIRES_INTERACTIVE_WINDOWSTATION;
-    rows.push_back({"three_dialog", L"", Driver::kWorking, 0x2, false, needUser, {kNeedUser}, {}, 0x305});
-    rows.push_back({"two_dialog", L"", Driver::kWorking, 0x0, false, needUser, {kNeedUser}, {}, 0x305});
-    rows.push_back({"three_dialog_w", L"/w", Driver::kWorking, 0x2, false, needUser, {kNeedUser}, {}, 0x305});
-    rows.push_back({"previewTwo_dialog", L"/v", Driver::kWorking, 0x2, false, needUser, {kNeedUser}, {}, 0x305});
-    rows.push_back({"guardHeld_dialog", L"", Driver::kWorking, 0x2, true, needUser, {kNeedUser}, {}, 0x305});
-    rows.push_back({"noDriver_dialog", L"", Driver::kNone, 0x2, false, needUser, {kNeedUser}, {}, 0x305});
+    rows.push_back({"three_dialog", L"", Driver::kWorking, 0x2, kFree, needUser, {kNeedUser}, {}, 0x305});
+    rows.push_back({"two_dialog", L"", Driver::kWorking, 0x0, kFree, needUser, {kNeedUser}, {}, 0x305});
+    rows.push_back({"three_dialog_w", L"/w", Driver::kWorking, 0x2, kFree, needUser, {kNeedUser}, {}, 0x305});
+    rows.push_back({"previewTwo_dialog", L"/v", Driver::kWorking, 0x2, kFree, needUser, {kNeedUser}, {}, 0x305});
+    rows.push_back({"guardHeld_dialog", L"", Driver::kWorking, 0x2, kInstance, needUser, {kNeedUser}, {}, 0x305});
+    rows.push_back({"noDriver_dialog", L"", Driver::kNone, 0x2, kFree, needUser, {kNeedUser}, {}, 0x305});
+
+    // A library that does not load: no system error box, as the run set its
+    // error mode before the load (0x8003: no critical-error, fault or
+    // open-file box).
+    rows.push_back({"damaged_e", L"/e", Driver::kDamaged, 0x2, kFree, ERROR_DLL_NOT_FOUND, {kDriverError}, {},
+                    0x305});
+    rows.push_back({"refusesLoad_e", L"/e", Driver::kRefusesLoad, 0x2, kFree, ERROR_DLL_NOT_FOUND,
+                    {kDriverError}, {"load refused, error mode 0x8003", "unload"}, 0x305});
+    // A mutex of another account is no instance of the program: said at
+    // once, never a wait, naming the owner where the mutex lets it be read.
+    rows.push_back({"squatted_e", L"/e", Driver::kWorking, 0x2, kSquatted, ERROR_ACCESS_DENIED,
+                    {{"err", L"STR_MSG_BLOCKED", kUsersSid}}, {}, 0x305});
+    rows.push_back({"denied_e", L"/e", Driver::kWorking, 0x2, kDenied, ERROR_ACCESS_DENIED,
+                    {{"err", L"STR_MSG_BLOCKED"}}, {}, 0x305});
+    // Memory runs out in the driver probe: no "Runtime Error" box.
+    rows.push_back({"heapOut_e", L"/e", Driver::kWorking, 0x2, kFree, ERROR_NOT_ENOUGH_MEMORY, {kNoMemory}, {},
+                    0x305, L"powerkeep_heapout.exe"});
     return rows;
 }
 
@@ -170,6 +207,17 @@ std::unique_ptr<pktest::SimDriverInstall> InstallDriver(Driver driver, DWORD inf
     case Driver::kInfoFails: drv->Set(L"Fail", L"GetPowerkeepInfo"); break;
     case Driver::kControlFails: drv->Set(L"Fail", L"GetPowerkeepControl"); break;
     case Driver::kSetFails: drv->Set(L"Fail", L"SetPowerkeepControl"); break;
+    case Driver::kRefusesLoad: drv->Set(L"RefuseLoad", L"1"); break;
+    case Driver::kDamaged: {
+        // The first 1 KB: the headers, without the sections they describe.
+        HANDLE h = CreateFileW(drv->DllPath().c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        EXPECT_NE(h, INVALID_HANDLE_VALUE);
+        LARGE_INTEGER cut = {};
+        cut.QuadPart = 1024;
+        EXPECT_TRUE(SetFilePointerEx(h, cut, nullptr, FILE_BEGIN) && SetEndOfFile(h));
+        CloseHandle(h);
+        break;
+    }
     default: break;
     }
     return drv;
@@ -215,11 +263,21 @@ TEST_P(unattendedRun, EndsAtOnceTellingTheOutcome) {
 
     auto drv = InstallDriver(r.driver, r.info);
     std::unique_ptr<void, decltype(&CloseHandle)> held(nullptr, &CloseHandle);
-    if (r.guardHeld) {
-        held.reset(CreateMutexW(nullptr, FALSE, L"NVPK5E2A07D1C94B36F08A1D7E4C29B5F063"));
+    if (r.guard != kFree) {
+        PSECURITY_DESCRIPTOR sd = nullptr;
+        if (r.guard != kInstance) {
+            ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(
+                r.guard == kSquatted ? kSquattedSd : kDeniedSd, SDDL_REVISION_1, &sd, nullptr));
+        }
+        SECURITY_ATTRIBUTES sa = {sizeof(sa), sd, FALSE};
+        held.reset(CreateMutexW(sd ? &sa : nullptr, FALSE, L"NVPK5E2A07D1C94B36F08A1D7E4C29B5F063"));
+        LocalFree(sd);
         ASSERT_TRUE(held) << "error " << GetLastError();
     }
     pktest::InstalledProgram prog(L"");
+    if (r.build != std::wstring(L"PowerkeepMain.exe")) {
+        ASSERT_TRUE(CopyFileW((pktest::ExeDir() + r.build).c_str(), prog.ExePath().c_str(), FALSE));
+    }
     ASSERT_TRUE(pktest::InstallShippedLang(prog.Dir()));
     stderr_.TakeNew();
     ASSERT_TRUE(prog.StartAs(prog.ExePath(), L"\"" + prog.ExePath() + L"\" " + r.tail, prog.Dir(), nullptr,
@@ -242,13 +300,20 @@ TEST_P(unattendedRun, EndsAtOnceTellingTheOutcome) {
     EXPECT_EQ(prog.WaitExit(0), r.code);
     EXPECT_TRUE(windows.empty()) << "windows:" << seen;
 
-    // Each event: its catalogue text in the system language, then its key.
+    // Each event: its catalogue text in the system language, then its key,
+    // then the detail, if any.
     std::vector<pktest::EventString> strings = pktest::EventStrings(stderr_.TakeNew());
-    ASSERT_EQ(strings.size(), 2 * r.told.size()) << "events told";
-    for (size_t i = 0; i < r.told.size(); ++i) {
-        const pktest::EventString& text = strings[2 * i];
-        const pktest::EventString& key = strings[2 * i + 1];
+    size_t told = 0;
+    for (const Told& t : r.told) told += t.detail ? 3 : 2;
+    ASSERT_EQ(strings.size(), told) << "event strings told";
+    for (size_t i = 0, at = 0; i < r.told.size(); at += r.told[i].detail ? 3 : 2, ++i) {
+        const pktest::EventString& text = strings[at];
+        const pktest::EventString& key = strings[at + 1];
         SCOPED_TRACE(Narrow(r.told[i].key));
+        if (r.told[i].detail) {
+            EXPECT_EQ(strings[at + 2].level, r.told[i].level);
+            EXPECT_EQ(strings[at + 2].text, r.told[i].detail);
+        }
         EXPECT_EQ(text.level, r.told[i].level);
         EXPECT_EQ(key.level, r.told[i].level);
         EXPECT_EQ(key.text, r.told[i].key);

@@ -9,6 +9,8 @@
 //   FailStatus=1         the status they fail with
 //   SkipVersionWrite=1   GetVersionInfo succeeds without writing the version
 //   Garbage=1            every out-parameter gets 0xDEADBEEF, status 0
+//   RefuseLoad=1         the DLL does not load: its initialization fails,
+//                        after logging the loading process's error mode
 // Every load, unload, call and written control word is appended to
 // simdriver.log beside the DLL, one line each.
 #include <windows.h>
@@ -127,6 +129,12 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
         DWORD n = GetModuleFileNameW(instance, g_dir, ARRAYSIZE(g_dir));
         while (n > 0 && g_dir[n - 1] != L'\\') --n;
         g_dir[n] = L'\0';
+        if (ReadNumber(L"RefuseLoad", 0)) {
+            char line[64];
+            snprintf(line, sizeof(line), "load refused, error mode 0x%04x", GetErrorMode());
+            Log(line);
+            return FALSE;
+        }
         Log("load");
     } else if (reason == DLL_PROCESS_DETACH) {
         Log("unload");
