@@ -153,12 +153,12 @@ std::vector<BYTE> Ace(BYTE type, DWORD mask, int objectFlags, const wchar_t* ser
     if (objectFlags >= 0) {
         DWORD flags = objectFlags;
         put(&flags, sizeof(flags));
-        const GUID type = {0x12345678, 1, 2, {3, 4, 5, 6, 7, 8, 9, 10}};
-        if (flags & ACE_OBJECT_TYPE_PRESENT) put(&type, sizeof(type));
-        if (flags & ACE_INHERITED_OBJECT_TYPE_PRESENT) put(&type, sizeof(type));
+        const GUID objectType = {0x12345678, 1, 2, {3, 4, 5, 6, 7, 8, 9, 10}};
+        if (flags & ACE_OBJECT_TYPE_PRESENT) put(&objectType, sizeof(objectType));
+        if (flags & ACE_INHERITED_OBJECT_TYPE_PRESENT) put(&objectType, sizeof(objectType));
     }
     if (server) {
-        const USHORT kind[2] = {COMPOUND_ACE_IMPERSONATION, 0};
+        const USHORT kind[2] = {1, 0};  // COMPOUND_ACE_IMPERSONATION
         put(kind, sizeof(kind));
         if (!putSid(server)) return {};
     }
