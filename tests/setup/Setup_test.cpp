@@ -321,7 +321,9 @@ TEST_F(setupPackage, CustomInstallDirOnlyBelowAdministratorsFolders) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         pktest::MakeDirs(parent);
-        for (auto folder : {std::make_pair(&top, c.topEveryone), std::make_pair(&parent, c.parentEveryone)}) {
+        // The deeper folder first: Wine gives a folder whose permissions are
+        // set below one that Everyone may write Everyone's write as well.
+        for (auto folder : {std::make_pair(&parent, c.parentEveryone), std::make_pair(&top, c.topEveryone)}) {
             std::wstring sddl = std::wstring(L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)") + folder.second;
             PSECURITY_DESCRIPTOR sd = nullptr;
             ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(
