@@ -127,12 +127,15 @@ bool IsInWindowsFolder(LPCWSTR path) {
            CompareStringOrdinal(path, n, windows, n, TRUE) == CSTR_EQUAL;
 }
 
-// Whether folder (an existing folder, ending with '\') is named by its
-// long name: an 8.3 short name is another spelling of the same folder.
-bool IsLongName(LPCWSTR folder) {
+// Null when folder (an existing folder, ending with '\') is named by its
+// long name; else why not: an 8.3 short name is another spelling of it.
+LPCWSTR WhyNotLongName(LPCWSTR folder) {
     WCHAR name[MAX_PATH];
     DWORD n = GetLongPathNameW(folder, name, ARRAYSIZE(name));
-    return n > 0 && n < ARRAYSIZE(name) && CompareStringOrdinal(name, -1, folder, -1, TRUE) == CSTR_EQUAL;
+    if (n == 0 || n >= ARRAYSIZE(name)) return L"has a long name that cannot be read";
+    return CompareStringOrdinal(name, -1, folder, -1, TRUE) == CSTR_EQUAL
+               ? nullptr
+               : L"is a short (8.3) name: give the folder's long name";
 }
 
 }  // namespace
@@ -236,10 +239,8 @@ bool InstallDirIsSafe(LPCWSTR installDir, PSID standIn, WCHAR (&folder)[MAX_PATH
             why = L"is a link to another folder";
             return false;
         }
-        if (!IsLongName(folder)) {
-            why = L"is a short (8.3) name: give the folder's long name";
-            return false;
-        }
+        why = WhyNotLongName(folder);
+        if (why) return false;
         bool createsBelow = false;
         if (next < n) {
             WCHAR child[MAX_PATH];
