@@ -3,19 +3,20 @@
 #include <aclapi.h>
 #include <sddl.h>
 
+#include <cwchar>
+
 #include "PathJoinAny.h"
-#include "SafeName.h"
 
 namespace {
 
 // SYSTEM, Administrators, TrustedInstaller; CREATOR OWNER and OWNER RIGHTS
-// stand for the owner, which must be one of them.
+// stand for the owner, which WhyReplaceable has found to be one of them.
 const WCHAR* const kTrusted[] = {
     L"S-1-5-18", L"S-1-5-32-544",
     L"S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464", L"S-1-3-0", L"S-1-3-4"};
 
-bool IsTrusted(PSID sid, PSID installer) {
-    if (installer && EqualSid(sid, installer)) return true;
+bool IsTrusted(PSID sid, PSID standIn) {
+    if (standIn && EqualSid(sid, standIn)) return true;
     for (LPCWSTR text : kTrusted) {
         PSID trusted = nullptr;
         if (!ConvertStringSidToSidW(text, &trusted)) continue;
@@ -30,34 +31,142 @@ bool IsTrusted(PSID sid, PSID installer) {
 const DWORD kTakeOver = DELETE | WRITE_DAC | WRITE_OWNER;
 const DWORD kWriteIn = FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | FILE_DELETE_CHILD;
 
+// The SID at offset in the entry, or null when it does not fit in it.
+PSID SidAt(ACE_HEADER* ace, DWORD offset) {
+    if (offset + 8 > ace->AceSize) return nullptr;
+    auto* sid = reinterpret_cast<BYTE*>(ace) + offset;
+    if (offset + GetSidLengthRequired(sid[1]) > ace->AceSize || !IsValidSid(sid)) return nullptr;
+    return sid;
+}
+
+// The right holders of an entry that grants (up to two: a compound entry
+// names a server and a client), its rights in mask; false for an entry
+// that grants nothing. unreadable is set for an entry of a type that is
+// not known or does not fit.
+bool Grants(ACE_HEADER* ace, DWORD& mask, PSID (&sids)[2], bool& unreadable) {
+    sids[0] = sids[1] = nullptr;
+    unreadable = false;
+    DWORD offset = sizeof(ACE_HEADER) + sizeof(DWORD);  // past the mask
+    switch (ace->AceType) {
+    case ACCESS_ALLOWED_ACE_TYPE:
+    case ACCESS_ALLOWED_CALLBACK_ACE_TYPE:
+        break;
+    case ACCESS_ALLOWED_OBJECT_ACE_TYPE:
+    case ACCESS_ALLOWED_CALLBACK_OBJECT_ACE_TYPE: {
+        // Grants on the whole folder without an object type, and files
+        // have no object types to narrow it: counted either way.
+        if (offset + sizeof(DWORD) > ace->AceSize) {
+            unreadable = true;
+            return false;
+        }
+        DWORD flags = *reinterpret_cast<DWORD*>(reinterpret_cast<BYTE*>(ace) + offset);
+        offset += sizeof(DWORD);
+        if (flags & ACE_OBJECT_TYPE_PRESENT) offset += sizeof(GUID);
+        if (flags & ACE_INHERITED_OBJECT_TYPE_PRESENT) offset += sizeof(GUID);
+        break;
+    }
+    case ACCESS_ALLOWED_COMPOUND_ACE_TYPE:
+        offset += 2 * sizeof(USHORT);  // compound type, reserved
+        sids[1] = SidAt(ace, offset);
+        if (!sids[1]) break;
+        offset += GetLengthSid(sids[1]);
+        break;
+    case ACCESS_DENIED_ACE_TYPE:
+    case ACCESS_DENIED_OBJECT_ACE_TYPE:
+    case ACCESS_DENIED_CALLBACK_ACE_TYPE:
+    case ACCESS_DENIED_CALLBACK_OBJECT_ACE_TYPE:
+    case SYSTEM_AUDIT_ACE_TYPE:
+    case SYSTEM_AUDIT_OBJECT_ACE_TYPE:
+    case SYSTEM_AUDIT_CALLBACK_ACE_TYPE:
+    case SYSTEM_AUDIT_CALLBACK_OBJECT_ACE_TYPE:
+    case SYSTEM_ALARM_ACE_TYPE:
+    case SYSTEM_ALARM_OBJECT_ACE_TYPE:
+    case SYSTEM_ALARM_CALLBACK_ACE_TYPE:
+    case SYSTEM_ALARM_CALLBACK_OBJECT_ACE_TYPE:
+    case SYSTEM_MANDATORY_LABEL_ACE_TYPE:
+        return false;  // takes rights away, or grants none
+    default:
+        unreadable = true;
+        return false;
+    }
+    sids[0] = SidAt(ace, offset);
+    if (!sids[0] || (ace->AceType == ACCESS_ALLOWED_COMPOUND_ACE_TYPE && !sids[1])) {
+        unreadable = true;
+        return false;
+    }
+    mask = reinterpret_cast<ACCESS_ALLOWED_ACE*>(ace)->Mask;
+    return true;
+}
+
+// Whether each folder name in path, separated by '\' alone, names the
+// folder as it is: no '/', no stream (':'), no wildcard, no control
+// character, no name ending with '.' or ' ' (which Windows drops, "." and
+// ".." among them).
+bool IsPlainFolderPath(LPCWSTR path) {
+    LPCWSTR begin = path;
+    for (LPCWSTR p = path;; ++p) {
+        if (*p == L'\0' || *p == L'\\') {
+            if (p == begin || p[-1] == L'.' || p[-1] == L' ') return false;
+            if (*p == L'\0') return true;
+            begin = p + 1;
+        } else if (*p < 32 || wcschr(L"/:*?\"<>|", *p)) {
+            return false;
+        }
+    }
+}
+
+// Whether path (ending with '\') is the Windows folder or lies below it,
+// where WoW64 shows this 32-bit action other folders than the installer
+// writes (System32 is SysWOW64 here).
+bool IsInWindowsFolder(LPCWSTR path) {
+    WCHAR windows[MAX_PATH];
+    UINT n = GetSystemWindowsDirectoryW(windows, ARRAYSIZE(windows));
+    if (n == 0 || n >= ARRAYSIZE(windows) - 1) return true;  // cannot tell
+    if (windows[n - 1] != L'\\') windows[n++] = L'\\';
+    return lstrlenW(path) >= static_cast<int>(n) &&
+           CompareStringOrdinal(path, n, windows, n, TRUE) == CSTR_EQUAL;
+}
+
+// Null when folder (an existing folder, ending with '\') is named by its
+// long name; else why not: an 8.3 short name is another spelling of it.
+LPCWSTR WhyNotLongName(LPCWSTR folder) {
+    WCHAR name[MAX_PATH];
+    DWORD n = GetLongPathNameW(folder, name, ARRAYSIZE(name));
+    if (n == 0 || n >= ARRAYSIZE(name)) return L"has a long name that cannot be read";
+    return CompareStringOrdinal(name, -1, folder, -1, TRUE) == CSTR_EQUAL
+               ? nullptr
+               : L"is a short (8.3) name: give the folder's long name";
+}
+
 }  // namespace
 
-LPCWSTR WhyReplaceable(PSECURITY_DESCRIPTOR sd, FolderPlace place, PSID installer) {
+LPCWSTR WhyReplaceable(PSECURITY_DESCRIPTOR sd, FolderPlace place, PSID standIn) {
     PSID owner = nullptr;
     BOOL defaulted = FALSE, present = FALSE;
     PACL dacl = nullptr;
     if (!sd || !GetSecurityDescriptorOwner(sd, &owner, &defaulted) || !owner)
         return L"has no owner";
-    if (!IsTrusted(owner, installer)) return L"is owned by another account";
+    if (!IsTrusted(owner, standIn)) return L"is owned by an account that is not an administrator";
     if (!GetSecurityDescriptorDacl(sd, &present, &dacl, &defaulted) || !present || !dacl)
         return L"has no permissions: everyone may change it";
-    // What others may do to this folder, and to a folder made in it.
-    // The root's own entries only count for deleting what is in it, and
-    // for making folders in it when the installer makes one there.
-    DWORD here = place.root ? FILE_DELETE_CHILD : kTakeOver | kWriteIn;
+    // What others may do to this folder, and to a folder made in it. At
+    // the root: delete what is in it, change its permissions or take it
+    // over, and make folders in it when the installer makes one there.
+    DWORD here = place.root ? FILE_DELETE_CHILD | WRITE_DAC | WRITE_OWNER : kTakeOver | kWriteIn;
     if (place.root && place.createsBelow) here |= FILE_ADD_SUBDIRECTORY;
     GENERIC_MAPPING mapping = {FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE,
                                FILE_ALL_ACCESS};
     for (DWORD i = 0; i < dacl->AceCount; ++i) {
         ACE_HEADER* header = nullptr;
+        DWORD mask = 0;
+        PSID sids[2];
+        bool unreadable = false;
         if (!GetAce(dacl, i, reinterpret_cast<void**>(&header))) return L"has unreadable permissions";
-        if (header->AceType != ACCESS_ALLOWED_ACE_TYPE &&
-            header->AceType != ACCESS_ALLOWED_CALLBACK_ACE_TYPE)
-            continue;  // a denial only takes rights away
-        auto* ace = reinterpret_cast<ACCESS_ALLOWED_ACE*>(header);
-        PSID sid = &ace->SidStart;
-        if (IsTrusted(sid, installer)) continue;
-        DWORD mask = ace->Mask;
+        if (!Grants(header, mask, sids, unreadable)) {
+            if (unreadable) return L"has permissions of a kind this check does not know";
+            continue;
+        }
+        if (IsTrusted(sids[0], standIn) && (!sids[1] || IsTrusted(sids[1], standIn))) continue;
         MapGenericMask(&mask, &mapping);
         if (!(header->AceFlags & INHERIT_ONLY_ACE) && (mask & here))
             return L"lets another account write in it, delete or take it over";
@@ -68,7 +177,22 @@ LPCWSTR WhyReplaceable(PSECURITY_DESCRIPTOR sd, FolderPlace place, PSID installe
     return nullptr;
 }
 
-bool InstallDirIsSafe(LPCWSTR installDir, PSID installer, WCHAR (&folder)[MAX_PATH], LPCWSTR& why) {
+WineStandIn::WineStandIn() {
+    // Windows' ntdll, which the system itself loads from System32 before
+    // anything else, has no such export: on Windows this stays null.
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    if (!ntdll || !GetProcAddress(ntdll, "wine_get_version")) return;
+    HANDLE token = nullptr;
+    if (!OpenThreadToken(GetCurrentThread(), TOKEN_QUERY, TRUE, &token) &&
+        !OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+        return;
+    DWORD size = 0;
+    if (GetTokenInformation(token, TokenUser, buffer_, sizeof(buffer_), &size))
+        sid_ = reinterpret_cast<TOKEN_USER*>(buffer_)->User.Sid;
+    CloseHandle(token);
+}
+
+bool InstallDirIsSafe(LPCWSTR installDir, PSID standIn, WCHAR (&folder)[MAX_PATH], LPCWSTR& why) {
     folder[0] = L'\0';
     // A local drive's path: "X:\" and plain names, each ending with '\'.
     WCHAR path[MAX_PATH];
@@ -80,12 +204,18 @@ bool InstallDirIsSafe(LPCWSTR installDir, PSID installer, WCHAR (&folder)[MAX_PA
         return false;
     }
     path[n - 1] = L'\0';
-    if (!IsRelativeFolderPath(path + 3)) {
+    bool plain = IsPlainFolderPath(path + 3);
+    path[n - 1] = L'\\';
+    if (!plain) {
         JoinPath(folder, {installDir});
         why = L"is not a plain path";
         return false;
     }
-    path[n - 1] = L'\\';
+    if (IsInWindowsFolder(path)) {
+        JoinPath(folder, {installDir});
+        why = L"is in the Windows folder";
+        return false;
+    }
     // From the root down: each folder's end, while the folders exist.
     for (int end = 2; end < n;) {
         WCHAR keep = path[end + 1];
@@ -109,6 +239,8 @@ bool InstallDirIsSafe(LPCWSTR installDir, PSID installer, WCHAR (&folder)[MAX_PA
             why = L"is a link to another folder";
             return false;
         }
+        why = WhyNotLongName(folder);
+        if (why) return false;
         bool createsBelow = false;
         if (next < n) {
             WCHAR child[MAX_PATH];
@@ -119,7 +251,7 @@ bool InstallDirIsSafe(LPCWSTR installDir, PSID installer, WCHAR (&folder)[MAX_PA
         DWORD r = GetNamedSecurityInfoW(folder, SE_FILE_OBJECT,
                                         OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
                                         nullptr, nullptr, nullptr, nullptr, &sd);
-        why = r == ERROR_SUCCESS ? WhyReplaceable(sd, {root, createsBelow}, installer)
+        why = r == ERROR_SUCCESS ? WhyReplaceable(sd, {root, createsBelow}, standIn)
                                  : L"has permissions that cannot be read";
         LocalFree(sd);
         if (why) return false;

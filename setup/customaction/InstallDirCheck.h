@@ -1,7 +1,6 @@
 // The installer's first look at the install folder, before anything is
-// installed: a folder that someone other than SYSTEM, Administrators,
-// TrustedInstaller or the installing account could replace fails the
-// installation (FolderTrust.h).
+// installed: a folder that someone other than SYSTEM, Administrators or
+// TrustedInstaller could replace fails the installation (FolderTrust.h).
 #pragma once
 #include <windows.h>
 #include <msi.h>

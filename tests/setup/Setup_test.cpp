@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DialogInput.h"
@@ -296,54 +297,64 @@ TEST_F(setupPackage, InstallDirOutsideTheCodePageIsLocalized) {
 }
 
 // A custom INSTALLDIR is taken only below folders that nobody but the
-// administrators can change. The test gives the parent its permissions;
-// Wine keeps only the entries of the owner (itself always) and of
+// administrators can change, up to the drive's root. The test gives two
+// folders above it their permissions; Wine keeps only the entries of the
+// owner (its one user, which the action trusts only on Wine) and of
 // Everyone, so those are what it varies (FolderTrust_test.cpp decides on
 // Windows' own descriptors).
 TEST_F(setupPackage, CustomInstallDirOnlyBelowAdministratorsFolders) {
+    const wchar_t* const kWrite = L"(A;OICI;0x1301bf;;;WD)";
+    const wchar_t* const kRead = L"(A;OICI;0x1200a9;;;WD)";
+    const std::wstring top = L"C:\\Shared Tools", parent = top + L"\\Admins";
+    const std::wstring dir = parent + L"\\Powerkeep\\";
     struct Case {
         const char* what;
-        const wchar_t* everyone;  // Everyone's entry on the parent
-        bool installs;
+        const wchar_t* topEveryone;     // Everyone's entry on each folder
+        const wchar_t* parentEveryone;
+        const std::wstring* refused;    // the folder at fault; null: installs
     };
     const Case cases[] = {
-        {"below a folder everyone can write", L"(A;OICI;0x1301bf;;;WD)", false},
-        {"below a folder only administrators can write", L"(A;OICI;0x1200a9;;;WD)", true},
+        {"below a folder everyone can write", kRead, kWrite, &parent},
+        {"below folders only administrators can write", kRead, kRead, nullptr},
+        {"below an administrators' folder in one everyone can write", kWrite, kRead, &top},
     };
-    const std::wstring parent = L"C:\\Shared Tools";
-    const std::wstring dir = parent + L"\\Powerkeep\\";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         pktest::MakeDirs(parent);
-        std::wstring sddl = std::wstring(L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)") + c.everyone;
-        PSECURITY_DESCRIPTOR sd = nullptr;
-        ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1,
-                                                                         &sd, nullptr));
-        BOOL present = FALSE, defaulted = FALSE;
-        PACL dacl = nullptr;
-        GetSecurityDescriptorDacl(sd, &present, &dacl, &defaulted);
-        EXPECT_EQ(SetNamedSecurityInfoW(const_cast<LPWSTR>(parent.c_str()), SE_FILE_OBJECT,
-                                        DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
-                                        nullptr, nullptr, dacl, nullptr),
-                  static_cast<DWORD>(ERROR_SUCCESS));
-        LocalFree(sd);
+        // The deeper folder first: Wine gives a folder whose permissions are
+        // set below one that Everyone may write Everyone's write as well.
+        for (auto folder : {std::make_pair(&parent, c.parentEveryone), std::make_pair(&top, c.topEveryone)}) {
+            std::wstring sddl = std::wstring(L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)") + folder.second;
+            PSECURITY_DESCRIPTOR sd = nullptr;
+            ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(
+                sddl.c_str(), SDDL_REVISION_1, &sd, nullptr));
+            BOOL present = FALSE, defaulted = FALSE;
+            PACL dacl = nullptr;
+            GetSecurityDescriptorDacl(sd, &present, &dacl, &defaulted);
+            EXPECT_EQ(SetNamedSecurityInfoW(const_cast<LPWSTR>(folder.first->c_str()), SE_FILE_OBJECT,
+                                            DACL_SECURITY_INFORMATION |
+                                                PROTECTED_DACL_SECURITY_INFORMATION,
+                                            nullptr, nullptr, dacl, nullptr),
+                      static_cast<DWORD>(ERROR_SUCCESS));
+            LocalFree(sd);
+        }
 
         MsiRun run = Install(TestPackage(), L"INSTALLDIR=\"" + dir + L"\"");
-        if (c.installs) {
+        if (!c.refused) {
             ASSERT_EQ(run.exitCode, kSuccess) << run.log;
             ExpectInstalled(TestPackage(), dir);
             EXPECT_EQ(Remove(TestPackage()).exitCode, kSuccess);
         } else {
             EXPECT_EQ(run.exitCode, kFatal) << run.log;
             EXPECT_NE(run.log.find("Powerkeep: CheckInstallDir: INSTALLDIR " + Narrow(dir) +
-                                   " refused: " + Narrow(parent) +
+                                   " refused: " + Narrow(*c.refused) +
                                    "\\ lets another account write in it, delete or take it over"),
                       std::string::npos)
                 << run.log;
             EXPECT_TRUE(TreeOf(parent).empty()) << testing::PrintToString(TreeOf(parent));
         }
         ExpectNothingLeft(dir);
-        pktest::RemoveTree(parent);
+        pktest::RemoveTree(top);
     }
 }
 
