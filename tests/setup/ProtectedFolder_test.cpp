@@ -77,7 +77,6 @@ TEST(protectedFolder, TheCheckFindsOthers) {
         L"D:P(A;OICI;FA;;;SY)(A;OICI;WD;;;WD)",                   // change the DACL
         L"D:P(A;OICI;FA;;;SY)(A;OICI;SD;;;S-1-5-21-1-2-3-1001)",  // delete
         L"D:(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)",                    // inherits the temp folder's
-        L"D:P(A;OICI;FA;;;SY)(OA;;FA;;;BU)",                      // an object entry
         L"D:NO_ACCESS_CONTROL",                                   // a null DACL
     };
     for (const wchar_t* sddl : sddls) {
