@@ -192,27 +192,29 @@ TEST_P(setupRollback, LeavesTheStartMenuAsBefore) {
             break;
     }
     EXPECT_EQ(run.exitCode, kFatal) << run.log;
-    // The restore followed the layout's plan: the localized entries given
-    // their base names, a second entry for a base name set aside.
-    const std::string restored = layout == Layout::BaseNamedTwin   ? "1 entries renamed, 1 set aside"
-                                 : layout == Layout::TwoLocalNames ? "2 entries renamed, 1 set aside"
-                                                                   : "2 entries renamed, 0 set aside";
-    EXPECT_NE(run.log.find("Powerkeep: RestoreEntries: " + restored + ", 0 set-aside removed"),
-              std::string::npos)
-        << run.log;
     if (phase == Phase::Upgrade) {
         // Wine's removal of the old version is a finished installation of
-        // its own: its commit deleted what the restore set aside, and the
-        // new version's part is rolled back.
-        const bool setAside = layout == Layout::BaseNamedTwin || layout == Layout::TwoLocalNames;
-        EXPECT_NE(run.log.find(std::string("Powerkeep: CommitRestoreEntries: 0 entries renamed, 0 set "
-                                           "aside, ") + (setAside ? "1" : "0") + " set-aside removed"),
-                  std::string::npos)
-            << run.log;
+        // its own (and writes nothing to this log): its restore and its
+        // commit took every entry of the layout away, a set-aside one
+        // included; the new version's part is rolled back.
         EXPECT_NE(run.log.find("Powerkeep: UndoTranslateEntries: "), std::string::npos) << run.log;
         ExpectNothingLeft(DefaultInstallDir());
         return;
     }
+    // The restore followed the layout's plan: each localized entry given its
+    // base name, a second entry for a base name set aside.
+    int localized = 0;
+    for (const wchar_t* n : {L"0", L"1"})
+        localized += pkcat::ReadW(lang_.catalogue, L"SMLocalize", (std::wstring(L"LocalName") + n).c_str()) !=
+                     pkcat::ReadW(lang_.catalogue, L"SMLocalize", (std::wstring(L"BaseName") + n).c_str());
+    const int renamed = layout == Layout::PercentNames    ? 2
+                        : layout == Layout::BaseNamedTwin ? localized - 1
+                                                          : localized;
+    const int setAside = layout == Layout::BaseNamedTwin || layout == Layout::TwoLocalNames;
+    EXPECT_NE(run.log.find("Powerkeep: RestoreEntries: " + std::to_string(renamed) + " entries renamed, " +
+                           std::to_string(setAside) + " set aside, 0 set-aside removed"),
+              std::string::npos)
+        << run.log;
     // The twin of the restore ran.
     EXPECT_NE(run.log.find("Powerkeep: UndoRestoreEntries: "), std::string::npos) << run.log;
     ExpectSame(before, Snapshot(), Registration::DroppedByWine);
