@@ -80,13 +80,13 @@ entries=$(paste -sd'|' <<<"$pairs" | LC_ALL=C awk '
     print out }')
 # What the custom action holds (setup/customaction/ActionData.h): at most
 # kMaxPairs pairs, and CustomActionData within kMaxChars characters with its
-# terminator: two folders of up to MAX_PATH - 1, one plan step a pair, three
-# separators and the encoded pairs.
+# terminator: two folders of up to MAX_PATH - 1, one plan step a pair, '.'
+# and the plan's tag, three separators and the encoded pairs.
 limit() { sed -n "s/^ *static const int $1 = \([0-9]*\);.*/\1/p" "$src/setup/customaction/ActionData.h"; }
-max_pairs=$(limit kMaxPairs); max_chars=$(limit kMaxChars)
-[ -n "$max_pairs" ] && [ -n "$max_chars" ] || { echo "make-msi: no limits in ActionData.h" >&2; exit 1; }
+max_pairs=$(limit kMaxPairs); max_chars=$(limit kMaxChars); tag_chars=$(limit kTagChars)
+[ -n "$max_pairs" ] && [ -n "$max_chars" ] && [ -n "$tag_chars" ] || { echo "make-msi: no limits in ActionData.h" >&2; exit 1; }
 pair_count=$(grep -c . <<<"$pairs")
-data_chars=$(( 2 * 259 + pair_count + 3 + ${#entries} + 1 ))
+data_chars=$(( 2 * 259 + pair_count + 1 + tag_chars + 3 + ${#entries} + 1 ))
 if (( pair_count > max_pairs || data_chars > max_chars )); then
   echo "make-msi: $pair_count pairs, up to $data_chars characters of CustomActionData; the custom action takes $max_pairs and $max_chars" >&2
   exit 1

@@ -63,7 +63,7 @@ bool ActionData::Read(MSIHANDLE install, LPCWSTR action) {
     return true;
 }
 
-bool ActionData::Parse(LPWSTR text) {
+bool ActionData::Parse(LPWSTR text, bool planned) {
     LPWSTR fields[3 + 2 * kMaxPairs];
     int count = 0;
     for (LPWSTR p = text;;) {
@@ -77,7 +77,7 @@ bool ActionData::Parse(LPWSTR text) {
     if (count < 3 || count % 2 != 1) return false;
     installDir = fields[0];
     menuDir = fields[1];
-    plan = fields[2];
+    plan = tag = nullptr;
     if (!EndsWithBackslash(installDir) || !EndsWithBackslash(menuDir)) return false;
     pairCount = 0;
     for (int i = 3; i < count; i += 2) {
@@ -86,10 +86,18 @@ bool ActionData::Parse(LPWSTR text) {
             return false;
         pairs[pairCount++] = {fields[i], fields[i + 1]};
     }
-    const WCHAR steps[] = {kLeave, kRename, kSetAside, L'\0'};
-    size_t planLength = std::wcslen(plan);
-    return planLength == 0 || (planLength == static_cast<size_t>(pairCount) &&
-                               std::wcsspn(plan, steps) == planLength);
+    // Steps, '.', tag: nothing more and nothing less.
+    LPWSTR steps = fields[2];
+    if (!planned) return !steps[0];
+    const WCHAR kSteps[] = {kLeave, kRename, kSetAside, L'\0'};
+    size_t n = static_cast<size_t>(pairCount);
+    if (std::wcsspn(steps, kSteps) != n || steps[n] != L'.' ||
+        std::wcsspn(steps + n + 1, L"0123456789abcdef") != static_cast<size_t>(kTagChars) || steps[n + 1 + kTagChars])
+        return false;
+    steps[n] = L'\0';
+    plan = steps;
+    tag = steps + n + 1;
+    return true;
 }
 
 bool ActionData::Format(LPWSTR out, size_t cchOut, LPCWSTR installDir, LPCWSTR menuDir,

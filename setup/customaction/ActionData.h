@@ -1,7 +1,9 @@
 // What every action of this DLL is given in CustomActionData, read once as
 // UTF-16: "INSTALLDIR|ProgramMenuDir|plan|base|local|base|local...". Both
 // folders end with a backslash; the plan is RestoreEntries' step for each
-// pair (EntryRenames.h), or empty; the pairs are the entry names the package
+// pair (EntryRenames.h), a '.' and the plan's tag: kTagChars hexadecimal
+// digits, drawn at random by PlanEntries, that name the entries this plan
+// sets aside and no others; the pairs are the entry names the package
 // knows, as PowerkeepEntries carries them: ASCII, every other byte of their
 // UTF-8 form and '%' itself as %XX, decoded here once.
 #pragma once
@@ -30,8 +32,11 @@ public:
     // False, with the reason logged for action, when the data is missing,
     // too long or not of that form.
     bool Read(MSIHANDLE install, LPCWSTR action);
-    // The same from a text of that form, which it cuts into its fields.
-    bool Parse(LPWSTR text);
+    // The same from a text of that form, which it cuts into its fields. A
+    // plan of another length than the pairs, or without its tag, is refused;
+    // unplanned (PlanEntries' input) the plan field must be empty, and plan
+    // and tag stay null.
+    bool Parse(LPWSTR text, bool planned = true);
     // The one writer of that form: the folders and the pairs as the package
     // carries them (PowerkeepEntries, still encoded). False when it does not
     // fit into cchOut.
@@ -41,10 +46,12 @@ public:
     // Limits make-msi.sh checks when it builds the package.
     static const int kMaxPairs = 64;
     static const int kMaxChars = 4096;  // the whole text and its terminator
+    static const int kTagChars = 8;
 
     LPCWSTR installDir = nullptr;
     LPCWSTR menuDir = nullptr;
-    LPCWSTR plan = nullptr;  // pairCount steps, or empty
+    LPCWSTR plan = nullptr;  // pairCount steps
+    LPCWSTR tag = nullptr;   // kTagChars hexadecimal digits
     EntryPair pairs[kMaxPairs];
     int pairCount = 0;
 

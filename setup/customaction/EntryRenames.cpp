@@ -16,13 +16,19 @@ bool EndsWithAsideSuffix(LPCWSTR name) {
     return n >= s && CompareStringOrdinal(name + n - s, -1, kAsideSuffix, -1, TRUE) == CSTR_EQUAL;
 }
 
+// The path of name set aside by the plan tagged tag, in menuDir; false when
+// it does not fit.
+bool AsidePath(WCHAR (&path)[MAX_PATH], LPCWSTR menuDir, LPCWSTR name, LPCWSTR tag) {
+    return JoinPath(path, {menuDir, name, L".", tag, kAsideSuffix});
+}
+
 // The pair's paths in the Start-menu folder; false when a name is not
 // plain, is an aside name, or a path does not fit. The localized name's
 // aside path is empty when it does not fit.
 struct PairPaths {
     WCHAR base[MAX_PATH], local[MAX_PATH], aside[MAX_PATH];
     bool Build(const ActionData& data, const EntryPair& pair) {
-        if (!JoinPath(aside, {data.menuDir, pair.local, kAsideSuffix})) aside[0] = L'\0';
+        if (!AsidePath(aside, data.menuDir, pair.local, data.tag)) aside[0] = L'\0';
         return IsPlainName(pair.base) && IsPlainName(pair.local) &&
                !EndsWithAsideSuffix(pair.base) && !EndsWithAsideSuffix(pair.local) &&
                JoinPath(base, {data.menuDir, pair.base}) &&
@@ -57,7 +63,8 @@ private:
                 CompareStringOrdinal(names_[i].name, -1, name, -1, TRUE) == CSTR_EQUAL)
                 return names_[i];
         WCHAR path[MAX_PATH];
-        bool exists = JoinPath(path, {data_.menuDir, name, aside ? kAsideSuffix : L""}) &&
+        bool exists = (aside ? AsidePath(path, data_.menuDir, name, data_.tag)
+                             : JoinPath(path, {data_.menuDir, name})) &&
                       ::Exists(path);
         // Three names a pair: never more than the table holds.
         names_[count_] = {name, aside, exists};
@@ -83,7 +90,8 @@ RenameCount GiveBaseNames(const ActionData& data) {
     return count;
 }
 
-void PlanRestore(const ActionData& data, LPWSTR plan) {
+int PlanRestore(const ActionData& data, LPWSTR plan) {
+    int taken = 0;
     NameSet names(data);
     for (int i = 0; i < data.pairCount; ++i) {
         const EntryPair& pair = data.pairs[i];
@@ -97,11 +105,13 @@ void PlanRestore(const ActionData& data, LPWSTR plan) {
             plan[i] = kSetAside;
             names.Set(pair.local, true, true);
         } else {
-            continue;  // no aside name free: the entry stays as it is
+            taken += p.aside[0] != L'\0';  // no aside name free: the entry stays as it is
+            continue;
         }
         names.Set(pair.local, false, false);
     }
     plan[data.pairCount] = L'\0';
+    return taken;
 }
 
 RenameCount RunPlan(const ActionData& data) {

@@ -4,8 +4,11 @@
 // plan made before the installation script runs, so that its rollback
 // twin can undo exactly what it did: an entry it would otherwise delete
 // (a localized twin of an entry that has its base name) is only set aside
-// in the same folder, under its name with kAsideSuffix, and deleted by the
-// commit action once the installation has succeeded.
+// in the same folder, under its name with the plan's tag and kAsideSuffix
+// ("<name>.<tag>.pk-aside"), and deleted by the commit action once the
+// installation has succeeded. The tag is drawn anew for every plan, so the
+// commit deletes what this plan set aside and never a file some earlier run
+// left under an aside name.
 #pragma once
 #include <windows.h>
 #include <msi.h>
@@ -31,9 +34,11 @@ RenameCount GiveBaseNames(const ActionData& data);
 // The step of each pair, in pair order, that RestoreEntries takes from the
 // entries present now: kRename when the localized name exists and the base
 // name is free, kSetAside when both exist, else kLeave. Steps see the names
-// earlier steps give. Writes data.pairCount steps and a terminator into plan
-// (at least ActionData::kMaxPairs + 1 characters).
-void PlanRestore(const ActionData& data, LPWSTR plan);
+// earlier steps give; an entry set aside is named by data.tag, and one whose
+// aside name exists already stays as it is (kLeave). Writes data.pairCount
+// steps and a terminator into plan (at least ActionData::kMaxPairs + 1
+// characters); returns how many entries stay for an aside name taken.
+int PlanRestore(const ActionData& data, LPWSTR plan);
 
 // RestoreEntries: the steps of data.plan, in order.
 RenameCount RunPlan(const ActionData& data);

@@ -46,10 +46,8 @@ bool ProtectedFolder::Create() {
         SetLastError(ERROR_FILENAME_EXCED_RANGE);
         return false;
     }
-    SECURITY_ATTRIBUTES sa = {sizeof(sa), nullptr, FALSE};
-    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(kOnlyAdministrators, SDDL_REVISION_1,
-                                                              &sa.lpSecurityDescriptor, nullptr))
-        return false;
+    SECURITY_ATTRIBUTES sa = {sizeof(sa), Descriptor(), FALSE};
+    if (!sa.lpSecurityDescriptor) return false;
     BOOL made = CreateDirectoryW(path, &sa);
     DWORD error = GetLastError();
     LocalFree(sa.lpSecurityDescriptor);
@@ -59,6 +57,14 @@ bool ProtectedFolder::Create() {
     }
     lstrcpyW(path_, path);
     return true;
+}
+
+PSECURITY_DESCRIPTOR ProtectedFolder::Descriptor() {
+    PSECURITY_DESCRIPTOR sd = nullptr;
+    return ConvertStringSecurityDescriptorToSecurityDescriptorW(kOnlyAdministrators,
+                                                                SDDL_REVISION_1, &sd, nullptr)
+               ? sd
+               : nullptr;
 }
 
 ProtectedFolder::~ProtectedFolder() {

@@ -18,6 +18,9 @@ public:
     bool Create();
     // Its path, ending with a backslash.
     LPCWSTR Path() const { return path_; }
+    // The descriptor Create gives the folder (for LocalFree); null, with
+    // the error in GetLastError, when it cannot be built.
+    static PSECURITY_DESCRIPTOR Descriptor();
 
     // A new file at relative (folders below made as needed) holding bytes.
     bool Write(LPCWSTR relative, const void* bytes, DWORD size);

@@ -1,6 +1,7 @@
 #include "StartMenuAction.h"
 
 #include <msiquery.h>
+#include <ntsecapi.h>
 
 #include "ActionData.h"
 #include "ActionLog.h"
@@ -67,19 +68,33 @@ UINT __stdcall CommitRestoreEntries(MSIHANDLE install) {
 
 UINT __stdcall PlanEntries(MSIHANDLE install) {
     WCHAR entries[ActionData::kMaxChars], text[ActionData::kMaxChars];
-    WCHAR installDir[MAX_PATH], menuDir[MAX_PATH], plan[ActionData::kMaxPairs + 1];
+    WCHAR installDir[MAX_PATH], menuDir[MAX_PATH];
+    WCHAR plan[ActionData::kMaxPairs + 2 + ActionData::kTagChars];
     ActionData data;
     // The pairs stay as the package carries them: decoded by Parse alone.
     if (!ReadProperty(install, L"INSTALLDIR", installDir, ARRAYSIZE(installDir)) ||
         !ReadProperty(install, L"ProgramMenuDir", menuDir, ARRAYSIZE(menuDir)) ||
         !ReadProperty(install, L"PowerkeepEntries", entries, ARRAYSIZE(entries)) ||
         !ActionData::Format(text, ARRAYSIZE(text), installDir, menuDir, L"", entries) ||
-        !data.Parse(text)) {
+        !data.Parse(text, false)) {
         LogInfo(install, L"PlanEntries: INSTALLDIR, ProgramMenuDir or PowerkeepEntries unusable");
         return ERROR_SUCCESS;
     }
     if (!InAllUsersPrograms(install, L"PlanEntries", data.menuDir)) return ERROR_SUCCESS;
-    PlanRestore(data, plan);
+    // This plan's tag, new for every plan.
+    BYTE random[ActionData::kTagChars / 2];
+    WCHAR tag[ActionData::kTagChars + 1];
+    if (!RtlGenRandom(random, sizeof(random))) {
+        LogInfo(install, L"PlanEntries: no random tag (error [1])", {Number(GetLastError()).text});
+        return ERROR_SUCCESS;
+    }
+    for (int i = 0; i < ActionData::kTagChars / 2; ++i) wsprintfW(tag + 2 * i, L"%02x", random[i]);
+    data.tag = tag;
+    int taken = PlanRestore(data, plan);
+    if (taken)
+        LogInfo(install, L"PlanEntries: [1] entries stay: their aside names in [2] exist already",
+                {Number(taken).text, menuDir});
+    lstrcatW(lstrcatW(plan, L"."), tag);
     if (!ActionData::Format(text, ARRAYSIZE(text), installDir, menuDir, plan, entries)) {
         LogInfo(install, L"PlanEntries: the plan does not fit into CustomActionData");
         return ERROR_SUCCESS;

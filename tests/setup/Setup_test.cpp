@@ -79,8 +79,18 @@ TEST_F(setupTimeout, NeverEndingActionFailsNamingTheHang) {
     EXPECT_TRUE(pktest::ProcessesNamed(L"msiexec.exe").empty()) << "a msiexec still runs";
     EXPECT_TRUE(pktest::ProcessesNamed(L"ping.exe").empty()) << "the action's program still runs";
     // The ended installation left its files unregistered; the package
-    // installed over them can be removed whole.
+    // installed over them can be removed whole. The maker's folder was
+    // there before that installation, so it is not among the folders it
+    // made (POWERKEEPMADEFOLDERS), and Wine, which handles the package's
+    // RemoveFolder row for it before it deletes the files, leaves it at the
+    // removal: it goes here, or every later test that installs into Program
+    // Files would find it (the installation then does not count it as made
+    // either, and its removal leaves it too).
     EXPECT_EQ(Install(TestPackage()).exitCode, kSuccess);
+    EXPECT_EQ(Remove(TestPackage()).exitCode, kSuccess);
+    ExpectNothingLeft(DefaultInstallDir());
+    RemoveDirectoryW(MakersFolder().c_str());
+    EXPECT_FALSE(pktest::FileExists(MakersFolder())) << "Norvale folder left, not empty";
 }
 
 // Everything the package writes, and removal under the same language.

@@ -193,11 +193,29 @@ TEST_P(setupRollback, LeavesTheStartMenuAsBefore) {
     }
     EXPECT_EQ(run.exitCode, kFatal) << run.log;
     if (phase == Phase::Upgrade) {
+        // Wine's removal of the old version is a finished installation of
+        // its own (and writes nothing to this log): its restore and its
+        // commit took every entry of the layout away, a set-aside one
+        // included; the new version's part is rolled back.
+        EXPECT_NE(run.log.find("Powerkeep: UndoTranslateEntries: "), std::string::npos) << run.log;
         ExpectNothingLeft(DefaultInstallDir());
         return;
     }
-    // The restore ran, and its twin.
-    EXPECT_NE(run.log.find("Powerkeep: RestoreEntries: "), std::string::npos) << run.log;
+    // The restore followed the layout's plan: each localized entry given its
+    // base name, a second entry for a base name set aside.
+    int localized = 0;
+    for (const wchar_t* n : {L"0", L"1"})
+        localized += pkcat::ReadW(lang_.catalogue, L"SMLocalize", (std::wstring(L"LocalName") + n).c_str()) !=
+                     pkcat::ReadW(lang_.catalogue, L"SMLocalize", (std::wstring(L"BaseName") + n).c_str());
+    const int renamed = layout == Layout::PercentNames    ? 2
+                        : layout == Layout::BaseNamedTwin ? localized - 1
+                                                          : localized;
+    const int setAside = layout == Layout::BaseNamedTwin || layout == Layout::TwoLocalNames;
+    EXPECT_NE(run.log.find("Powerkeep: RestoreEntries: " + std::to_string(renamed) + " entries renamed, " +
+                           std::to_string(setAside) + " set aside, 0 set-aside removed"),
+              std::string::npos)
+        << run.log;
+    // The twin of the restore ran.
     EXPECT_NE(run.log.find("Powerkeep: UndoRestoreEntries: "), std::string::npos) << run.log;
     ExpectSame(before, Snapshot(), Registration::DroppedByWine);
     ReinstallOverWhatWineKept(installed);
@@ -250,7 +268,12 @@ TEST_F(setupTransaction, OtherBuildsOfTheVersionReplaceInPlace) {
 
 // The installed catalogue of the system's language missing or changed
 // before a repair or a removal: the repair leaves the package's entries
-// once, the removal leaves nothing.
+// once, the removal leaves nothing. A repair brings a missing catalogue
+// back, and the entries are localized again. A changed one Windows keeps
+// (a file the user changed); Wine's repair puts the package's back before
+// the entries are localized, so the package under test changes it again
+// right after, as Windows would have kept it: the action refuses its
+// names, and the entries keep their base names.
 TEST_F(setupTransaction, RepairAndRemovalWhateverTheCatalogue) {
     struct Case {
         const char* what;
@@ -264,37 +287,34 @@ TEST_F(setupTransaction, RepairAndRemovalWhateverTheCatalogue) {
         {"changed, removal", true, false},
     };
     const std::vector<std::wstring> bases = EntryNames(lang_.catalogue, L"BaseName");
+    pktest::ScratchDir scratch(L"changed");
+    const std::wstring changed = scratch / L"PWKMSG.ini";
+    pktest::WriteUtf16File(changed, L"[SMLocalize]\r\nAppName=Powerkeep\r\n"
+                                    L"BaseName0=Powerkeep.lnk\r\nLocalName0=Changed.lnk\r\n"
+                                    L"BaseName1=Uninstall Powerkeep.lnk\r\nLocalName1=Gone.lnk\r\n");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_EQ(Install(TestPackage()).exitCode, kSuccess);
+        ASSERT_EQ(Install(kSwapsAFile).exitCode, kSuccess);
         ASSERT_EQ(TreeOf(StartMenuDir()), localized_);
         if (c.changed) {
-            pktest::WriteUtf16File(InstalledCatalogue(),
-                                   L"[SMLocalize]\r\nAppName=Powerkeep\r\n"
-                                   L"BaseName0=Powerkeep.lnk\r\nLocalName0=Changed.lnk\r\n"
-                                   L"BaseName1=Uninstall Powerkeep.lnk\r\nLocalName1=Gone.lnk\r\n");
+            ASSERT_TRUE(CopyFileW(changed.c_str(), InstalledCatalogue().c_str(), FALSE));
         } else {
             ASSERT_TRUE(DeleteFileW(InstalledCatalogue().c_str()));
         }
         if (c.repair) {
-            MsiRun run = Install(TestPackage(), L"REINSTALL=ALL REINSTALLMODE=vomus");
+            std::wstring properties = L"REINSTALL=ALL REINSTALLMODE=vomus";
+            if (c.changed)
+                properties += L" PKSWAPFROM=\"" + changed + L"\" PKSWAPTO=\"" + InstalledCatalogue() + L"\"";
+            MsiRun run = Install(kSwapsAFile, properties);
             ASSERT_EQ(run.exitCode, kSuccess) << run.log;
-            // The repair brings a missing catalogue back, and the entries
-            // are localized again. A changed one Windows keeps (a file the
-            // user changed), and the action refuses its names: the base
-            // names; Wine's repair replaces it: localized. Never both,
-            // never the changed names.
-            std::vector<std::wstring> entries = TreeOf(StartMenuDir());
+            EXPECT_EQ(TreeOf(StartMenuDir()), c.changed ? bases : localized_);
             if (c.changed) {
-                EXPECT_TRUE(entries == localized_ || entries == bases)
-                    << testing::PrintToString(entries);
-            } else {
-                EXPECT_EQ(entries, localized_);
+                EXPECT_NE(run.log.find("a name the package does not list: Changed.lnk"),
+                          std::string::npos)
+                    << run.log;
             }
-            EXPECT_EQ(Remove(TestPackage()).exitCode, kSuccess);
-        } else {
-            EXPECT_EQ(Remove(TestPackage()).exitCode, kSuccess);
         }
+        EXPECT_EQ(Remove(kSwapsAFile).exitCode, kSuccess);
         ExpectNothingLeft(DefaultInstallDir());
         RemoveEverything();
     }

@@ -11,6 +11,7 @@
 
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -125,10 +126,14 @@ protected:
     // The product's Start-menu folder, as the package passes it.
     std::string MenuDir() const { return appDir_ + "\\"; }
 
-    // CustomActionData: install folder, Start-menu folder, the plan, the pairs.
+    // CustomActionData: install folder, Start-menu folder, the plan's steps
+    // (by default one kLeave a pair) with kTag, the pairs.
     void Data(const std::string& installDir, const std::string& menuDir, const std::string& pairs,
-              const std::string& plan = "") {
-        std::string data = installDir + "|" + menuDir + "|" + plan + (pairs.empty() ? "" : "|" + pairs);
+              std::string plan = "") {
+        if (plan.empty() && !pairs.empty())
+            plan.assign((std::count(pairs.begin(), pairs.end(), '|') + 1) / 2, '-');
+        std::string data = installDir + "|" + menuDir + "|" + plan + "." + kTag +
+                           (pairs.empty() ? "" : "|" + pairs);
         ASSERT_EQ(MsiSetPropertyW(package_.Get(), L"CustomActionData", mgtest::Wide(data).c_str()),
                   ERROR_SUCCESS);
     }
@@ -193,6 +198,30 @@ protected:
 
     static bool Logged(const std::string& line) { return g_log.find(line + "\n") != std::string::npos; }
 
+    // The tag of a plan PlanEntries made ("steps.tag" in its third field);
+    // empty when the data has none of that form.
+    static std::string TagOf(const std::wstring& data) {
+        std::string text = Narrow(data);
+        size_t plan = text.find('|', text.find('|') + 1) + 1, end = text.find('|', plan);
+        size_t dot = text.rfind('.', end);
+        std::string tag = dot == std::string::npos || dot < plan ? "" : text.substr(dot + 1, end - dot - 1);
+        return tag.size() == 8 && tag.find_first_not_of("0123456789abcdef") == std::string::npos ? tag : "";
+    }
+    // Entries with "{tag}" in a name replaced by tag.
+    static Entries Tagged(const Entries& entries, const std::string& tag) {
+        Entries out;
+        for (const auto& e : entries) {
+            std::string name = e.first;
+            size_t at = name.find("{tag}");
+            if (at != std::string::npos) name.replace(at, 5, tag);
+            out[name] = e.second;
+        }
+        return out;
+    }
+
+    // The tag of the plans tests write by hand.
+    static constexpr const char* kTag = "0badc0de";
+
     static constexpr const char* kPairs =
         "Powerkeep.lnk|USB charging.lnk|Uninstall Powerkeep.lnk|Remove USB charging.lnk|"
         "Powerkeep.lnk|USB-Ladeeinstellungen.lnk|Uninstall Powerkeep.lnk|"
@@ -236,8 +265,9 @@ TEST_F(shippedSetupAction, EachEntryAndItsTwin) {
         // restore gives the base names, its twin the localized ones again.
         ASSERT_TRUE(MoveFileA((appDir_ + "\\Powerkeep.lnk").c_str(),
                               (appDir_ + "\\USB-Ladeeinstellungen.lnk").c_str()));
-        EXPECT_EQ(Narrow(Plan(mgtest::Wide(kPairs), byInstaller)),
-                  install_ + "|" + MenuDir() + "|--R-|" + kPairs);
+        std::wstring data = Plan(mgtest::Wide(kPairs), byInstaller);
+        EXPECT_EQ(Narrow(data), install_ + "|" + MenuDir() + "|--R-." + TagOf(data) + "|" + kPairs);
+        EXPECT_NE(TagOf(data), "");
         EXPECT_EQ(Run("RestoreEntries", byInstaller), static_cast<UINT>(ERROR_SUCCESS));
         EXPECT_EQ(List(), Fresh(entries_));
         EXPECT_EQ(Run("UndoRestoreEntries", byInstaller), static_cast<UINT>(ERROR_SUCCESS));
@@ -249,35 +279,50 @@ TEST_F(shippedSetupAction, EachEntryAndItsTwin) {
 // The restore before a removal, repair or upgrade and its twin, through
 // the plan: whatever language gave the entries their names, the restore
 // finds them by the package's pairs; a localized twin of an entry that
-// has its base name is set aside, put back by the twin and deleted by the
-// commit action; names are decoded once. The twin after the restore leaves
-// the folder exactly as before; the commit after it leaves the base names.
+// has its base name is set aside under this plan's tag, put back by the
+// twin and deleted by the commit action; names are decoded once. Files an
+// earlier run left under aside names neither keep the twin nor go. The
+// twin after the restore leaves the folder exactly as before; the commit
+// after it leaves the base names.
 TEST_F(shippedSetupAction, RestoreItsRollbackAndCommit) {
     struct Case {
         const char* what;
         std::wstring pairs;  // as the package carries them
         std::vector<std::string> before;
         std::string plan;
-        Entries restored;
-        std::vector<std::string> committed;
+        Entries restored;  // "{tag}": the plan's tag
+        Entries committed;
         std::string log;
     };
-    const std::string aside = ".pk-aside";
+    const std::string staleAside = "Powerkeep deinstallieren.lnk.pk-aside",
+                      otherPlans = "Powerkeep deinstallieren.lnk.5ca1ab1e.pk-aside";
     const Case cases[] = {
         {"localized and base-named entry both present", mgtest::Wide(kPairs),
          {"USB-Ladeeinstellungen.lnk", "Powerkeep deinstallieren.lnk", "Uninstall Powerkeep.lnk"},
          "--RA",
          {{"Powerkeep.lnk", "USB-Ladeeinstellungen.lnk"},
           {"Uninstall Powerkeep.lnk", "Uninstall Powerkeep.lnk"},
-          {"Powerkeep deinstallieren.lnk" + aside, "Powerkeep deinstallieren.lnk"}},
-         {"Powerkeep.lnk", "Uninstall Powerkeep.lnk"},
+          {"Powerkeep deinstallieren.lnk.{tag}.pk-aside", "Powerkeep deinstallieren.lnk"}},
+         {{"Powerkeep.lnk", "USB-Ladeeinstellungen.lnk"},
+          {"Uninstall Powerkeep.lnk", "Uninstall Powerkeep.lnk"}},
          "1 entries renamed, 1 set aside, 0 set-aside removed"},
+        {"aside names left by earlier runs", mgtest::Wide(kPairs),
+         {"Powerkeep deinstallieren.lnk", "Uninstall Powerkeep.lnk", staleAside, otherPlans},
+         "---A",
+         {{"Uninstall Powerkeep.lnk", "Uninstall Powerkeep.lnk"},
+          {"Powerkeep deinstallieren.lnk.{tag}.pk-aside", "Powerkeep deinstallieren.lnk"},
+          {staleAside, staleAside},
+          {otherPlans, otherPlans}},
+         {{"Uninstall Powerkeep.lnk", "Uninstall Powerkeep.lnk"},
+          {staleAside, staleAside},
+          {otherPlans, otherPlans}},
+         "0 entries renamed, 1 set aside, 0 set-aside removed"},
         {"one base, two localized names", mgtest::Wide(kPairs),
          {"USB charging.lnk", "USB-Ladeeinstellungen.lnk"},
          "R-A-",
          {{"Powerkeep.lnk", "USB charging.lnk"},
-          {"USB-Ladeeinstellungen.lnk" + aside, "USB-Ladeeinstellungen.lnk"}},
-         {"Powerkeep.lnk"},
+          {"USB-Ladeeinstellungen.lnk.{tag}.pk-aside", "USB-Ladeeinstellungen.lnk"}},
+         {{"Powerkeep.lnk", "USB charging.lnk"}},
          "1 entries renamed, 1 set aside, 0 set-aside removed"},
         {"names holding % and %41",
          L"Powerkeep.lnk|100%25 Powerkeep.lnk|Uninstall Powerkeep.lnk|%2541 Gone.lnk|"
@@ -286,8 +331,8 @@ TEST_F(shippedSetupAction, RestoreItsRollbackAndCommit) {
          "RRA",
          {{"Powerkeep.lnk", "100% Powerkeep.lnk"},
           {"Uninstall Powerkeep.lnk", "%41 Gone.lnk"},
-          {"%41.lnk" + aside, "%41.lnk"}},
-         {"Powerkeep.lnk", "Uninstall Powerkeep.lnk"},
+          {"%41.lnk.{tag}.pk-aside", "%41.lnk"}},
+         {{"Powerkeep.lnk", "100% Powerkeep.lnk"}, {"Uninstall Powerkeep.lnk", "%41 Gone.lnk"}},
          "2 entries renamed, 1 set aside, 0 set-aside removed"},
     };
     Installed(false);
@@ -296,11 +341,14 @@ TEST_F(shippedSetupAction, RestoreItsRollbackAndCommit) {
         ASSERT_NO_FATAL_FAILURE(EmptyAppFolder());
         Make(c.before);
         std::wstring data = Plan(c.pairs);
-        EXPECT_EQ(Narrow(data), install_ + "|" + MenuDir() + "|" + c.plan + "|" + Narrow(c.pairs));
+        const std::string tag = TagOf(data);
+        EXPECT_NE(tag, "");
+        EXPECT_EQ(Narrow(data),
+                  install_ + "|" + MenuDir() + "|" + c.plan + "." + tag + "|" + Narrow(c.pairs));
         g_log.clear();
 
         EXPECT_EQ(Run("RestoreEntries"), static_cast<UINT>(ERROR_SUCCESS));
-        EXPECT_EQ(List(), c.restored);
+        EXPECT_EQ(List(), Tagged(c.restored, tag));
         EXPECT_TRUE(Logged("Powerkeep: RestoreEntries: " + c.log + " in " + MenuDir())) << g_log;
         // A failed removal, repair or upgrade: the twin.
         EXPECT_EQ(Run("UndoRestoreEntries"), static_cast<UINT>(ERROR_SUCCESS));
@@ -308,27 +356,40 @@ TEST_F(shippedSetupAction, RestoreItsRollbackAndCommit) {
         // A successful one: the restore again, then the commit.
         EXPECT_EQ(Run("RestoreEntries"), static_cast<UINT>(ERROR_SUCCESS));
         EXPECT_EQ(Run("CommitRestoreEntries"), static_cast<UINT>(ERROR_SUCCESS));
-        Entries committed = c.restored;
-        for (auto it = committed.begin(); it != committed.end();)
-            it = it->first.size() > aside.size() &&
-                         it->first.compare(it->first.size() - aside.size(), aside.size(), aside) == 0
-                     ? committed.erase(it)
-                     : std::next(it);
-        EXPECT_EQ(List(), committed);
+        EXPECT_EQ(List(), c.committed);
     }
 }
 
-// The commit action deletes only what the plan set aside, and then the
-// Start-menu folder if that left it empty, as a removal's RemoveFolders
-// would have.
-TEST_F(shippedSetupAction, CommitRemovesTheEmptiedFolder) {
+// The commit action deletes only what its plan set aside: an aside name of
+// another plan, or one without a tag, stays; then the Start-menu folder goes
+// if that left it empty, as a removal's RemoveFolders would have. A restore
+// never replaces a file that already bears the aside name: the step fails,
+// is logged, and both stay.
+TEST_F(shippedSetupAction, CommitDeletesOnlyWhatItsPlanSetAside) {
+    const std::string mine = std::string("USB charging.lnk.") + kTag + ".pk-aside";
+    const std::vector<std::string> others = {"USB charging.lnk.pk-aside",
+                                             "USB charging.lnk.5ca1ab1e.pk-aside",
+                                             "USB-Ladeeinstellungen.lnk.pk-aside"};
     Installed(false);
-    Make({"Powerkeep.lnk.pk-aside", "USB charging.lnk.pk-aside"});
-    Data(install_, MenuDir(), kPairs, "A---");
+    Make(others);
+    Make({mine});
+    Data(install_, MenuDir(), kPairs, "A-A-");
     EXPECT_EQ(Run("CommitRestoreEntries"), static_cast<UINT>(ERROR_SUCCESS));
-    EXPECT_EQ(List(), Fresh({"Powerkeep.lnk.pk-aside"}));
-    ASSERT_TRUE(DeleteFileA((appDir_ + "\\Powerkeep.lnk.pk-aside").c_str()));
-    Make({"USB charging.lnk.pk-aside"});
+    EXPECT_EQ(List(), Fresh(others));
+
+    // USB charging.lnk's aside name taken before its restore.
+    ASSERT_NO_FATAL_FAILURE(EmptyAppFolder());
+    Make({"Powerkeep.lnk", "USB charging.lnk", mine});
+    g_log.clear();
+    Data(install_, MenuDir(), kPairs, "A---");
+    EXPECT_EQ(Run("RestoreEntries"), static_cast<UINT>(ERROR_SUCCESS));
+    EXPECT_EQ(List(), Fresh({"Powerkeep.lnk", "USB charging.lnk", mine}));
+    EXPECT_TRUE(Logged("Powerkeep: RestoreEntries: 1 steps failed: the folder changed since the plan"))
+        << g_log;
+
+    ASSERT_NO_FATAL_FAILURE(EmptyAppFolder());
+    Make({mine});
+    Data(install_, MenuDir(), kPairs, "A---");
     EXPECT_EQ(Run("CommitRestoreEntries"), static_cast<UINT>(ERROR_SUCCESS));
     EXPECT_EQ(GetFileAttributesA(appDir_.c_str()), INVALID_FILE_ATTRIBUTES) << "folder left";
 }
@@ -503,14 +564,15 @@ TEST_F(shippedSetupAction, LogsPathsAsFields) {
 // installation.
 TEST_F(shippedSetupAction, FailuresLeaveTheEntriesAndSucceed) {
     struct Case {
-        const char* what;
+        std::string what;
         bool menuglot;
         std::string data;  // CustomActionData
         const char* entry;
         std::string log;
     };
-    const Case cases[] = {
-        {"no catalogue", false, install_ + "x\\|" + MenuDir() + "||" + kPairs, "TranslateEntries",
+    std::vector<Case> cases = {
+        {"no catalogue", false, install_ + "x\\|" + MenuDir() + "|----." + kTag + "|" + kPairs,
+         "TranslateEntries",
          "Powerkeep: TranslateStartMenu: no catalogue for this language under " + install_ + "x\\"},
         {"no CustomActionData", true, "", "TranslateEntries",
          "Powerkeep: TranslateEntries: CustomActionData is not install folder|Start-menu "
@@ -518,11 +580,27 @@ TEST_F(shippedSetupAction, FailuresLeaveTheEntriesAndSucceed) {
         {"no Start-menu folder", true, install_, "RestoreEntries",
          "Powerkeep: RestoreEntries: CustomActionData is not install folder|Start-menu "
          "folder|plan|names"},
-        {"a pair cut short", true, install_ + "|" + MenuDir() + "||Powerkeep.lnk",
+        {"a pair cut short", true, install_ + "|" + MenuDir() + "|--." + kTag + "|Powerkeep.lnk",
          "UndoRestoreEntries",
          "Powerkeep: UndoRestoreEntries: CustomActionData is not install folder|Start-menu "
          "folder|plan|names"},
     };
+    // Plans that are not one step for each pair, a '.' and the plan's tag;
+    // each entry that reads the steps given an empty plan.
+    const std::string tag = kTag;
+    const std::pair<const char*, std::string> plans[] = {
+        {"RestoreEntries", ""},        {"UndoRestoreEntries", ""},
+        {"CommitRestoreEntries", ""},  {"RestoreEntries", "." + tag},
+        {"RestoreEntries", "RR." + tag}, {"RestoreEntries", "RRRRR." + tag},
+        {"RestoreEntries", "RRRR"},    {"RestoreEntries", "RRRR."},
+        {"RestoreEntries", "RRRR.0badc0d"}, {"RestoreEntries", "RRRR.0badc0dee"},
+        {"RestoreEntries", "RRRR.0BADC0DE"}, {"RestoreEntries", "RRRR-0badc0de"},
+        {"RestoreEntries", "RRRX.0badc0de"}};
+    for (const auto& p : plans)
+        cases.push_back({std::string(p.first) + " with plan \"" + p.second + "\"", true,
+                         install_ + "|" + MenuDir() + "|" + p.second + "|" + kPairs, p.first,
+                         "Powerkeep: " + std::string(p.first) +
+                             ": CustomActionData is not install folder|Start-menu folder|plan|names"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_NO_FATAL_FAILURE(Reset());
@@ -638,13 +716,21 @@ TEST_F(shippedSetupAction, MenuglotComesFromTheActionNeverFromTheInstallFolder) 
                       0)
                 << "loaded from the install folder";
         }
-        // Removal, repair and rollback: none loads any Menuglot.
-        const char* others[] = {"UndoTranslateEntries", "PlanEntries", "RestoreEntries",
-                                "UndoRestoreEntries", "CommitRestoreEntries"};
-        for (const char* entry : others) {
-            Data(install_, MenuDir(), kPairs);
-            EXPECT_EQ(Run(entry, byInstaller), static_cast<UINT>(ERROR_SUCCESS)) << entry;
-        }
+        // Removal, repair and rollback: each does its work, none loads any
+        // Menuglot. A second localized name beside the base name gives the
+        // plan a step to set aside.
+        EXPECT_EQ(Run("UndoTranslateEntries", byInstaller), static_cast<UINT>(ERROR_SUCCESS));
+        EXPECT_EQ(List(), Fresh(entries_));
+        Make({"USB-Ladeeinstellungen.lnk"});
+        const std::wstring data = Plan(mgtest::Wide(kPairs), byInstaller);
+        EXPECT_EQ(Narrow(data), install_ + "|" + MenuDir() + "|--A-." + TagOf(data) + "|" + kPairs);
+        EXPECT_EQ(Run("RestoreEntries", byInstaller), static_cast<UINT>(ERROR_SUCCESS));
+        EXPECT_EQ(List().count("USB-Ladeeinstellungen.lnk." + TagOf(data) + ".pk-aside"), 1u);
+        EXPECT_EQ(Run("UndoRestoreEntries", byInstaller), static_cast<UINT>(ERROR_SUCCESS));
+        EXPECT_EQ(List(), Fresh({"Powerkeep.lnk", "Uninstall Powerkeep.lnk", "USB-Ladeeinstellungen.lnk"}));
+        EXPECT_EQ(Run("RestoreEntries", byInstaller), static_cast<UINT>(ERROR_SUCCESS));
+        EXPECT_EQ(Run("CommitRestoreEntries", byInstaller), static_cast<UINT>(ERROR_SUCCESS));
+        EXPECT_EQ(List(), Fresh(entries_));
         EXPECT_FALSE(pktest::FileExists(mark)) << "the planted Menuglot.dll was loaded";
     }
 }
@@ -689,8 +775,11 @@ TEST_F(shippedSetupAction, OnlyTheAllUsersStartMenu) {
     const std::string beside = programs_ + "\\..\\" + appName_ + "-beside";
     const std::string cases[] = {install_ + "Menu", beside,
                                  std::string(userPrograms) + "\\" + appName_};
-    // Base and localized names, so that every entry would rename something.
-    const std::vector<std::string> names = {"Powerkeep.lnk", "Remove USB charging.lnk"};
+    // Base and localized names, and an aside name of the plan below, so that
+    // every entry would rename or delete something.
+    const std::vector<std::string> names = {
+        "Powerkeep.lnk", "Remove USB charging.lnk",
+        "USB-Ladeeinstellungen.lnk." + std::string(kTag) + ".pk-aside"};
     for (const std::string& folder : cases) {
         SCOPED_TRACE(folder);
         RemoveLater(folder);
@@ -704,7 +793,7 @@ TEST_F(shippedSetupAction, OnlyTheAllUsersStartMenu) {
         for (const char* entry : kEntries) {
             SCOPED_TRACE(entry);
             g_log.clear();
-            Data(install_, folder + "\\", kPairs);
+            Data(install_, folder + "\\", kPairs, "RRA-");
             EXPECT_EQ(Run(entry), static_cast<UINT>(ERROR_SUCCESS));
             EXPECT_EQ(List(folder), Fresh(names));
             EXPECT_NE(g_log.find("Powerkeep: " + std::string(entry) + ": " + folder +
