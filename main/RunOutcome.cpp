@@ -22,20 +22,22 @@ struct OutcomeRow {
     Key key;            // the message
     bool information;   // an information event; otherwise an error event
     bool boxAttended;   // attended runs show it in a box
+    bool eventAttended; // attended runs write its event too
 };
 
 // In the order of Outcome.
 const OutcomeRow kOutcomes[] = {
-    {ERROR_SUCCESS, kNoKey, false, false},
-    {ERROR_INSTALL_ALREADY_RUNNING, kAlreadyRunning, true, false},
-    {ERROR_REQUIRES_INTERACTIVE_WINDOWSTATION, kNeedUser, false, false},
-    {ERROR_PRIVILEGE_NOT_HELD, kNeedAdmin, false, true},
-    {ERROR_DLL_NOT_FOUND, kDriverError, false, true},
-    {ERROR_REVISION_MISMATCH, kDriverError, false, true},
-    {ERROR_NOT_SUPPORTED, kNotSupported, false, true},
-    {ERROR_GEN_FAILURE, kDriverError, false, false},
-    {ERROR_INVALID_PARAMETER, kNoBatteryChoice, false, false},
-    {ERROR_NOT_ENOUGH_MEMORY, kNoKey, false, false},
+    {ERROR_SUCCESS, kNoKey, false, false, false},
+    {ERROR_INSTALL_ALREADY_RUNNING, kAlreadyRunning, true, false, false},
+    {ERROR_REQUIRES_INTERACTIVE_WINDOWSTATION, kNeedUser, false, false, false},
+    {ERROR_PRIVILEGE_NOT_HELD, kNeedAdmin, false, true, false},
+    {ERROR_DLL_NOT_FOUND, kDriverError, false, true, false},
+    {ERROR_REVISION_MISMATCH, kDriverError, false, true, false},
+    {ERROR_NOT_SUPPORTED, kNotSupported, false, true, false},
+    {ERROR_GEN_FAILURE, kDriverError, false, false, true},
+    {ERROR_INVALID_PARAMETER, kNoBatteryChoice, false, false, false},
+    {ERROR_NOT_ENOUGH_MEMORY, kNoKey, false, false, false},
+    {ERROR_GEN_FAILURE, kDriverError, false, true, false},
 };
 
 const OutcomeRow& RowOf(Outcome outcome) { return kOutcomes[static_cast<int>(outcome)]; }
@@ -46,11 +48,9 @@ Outcome TellOutcome(Outcome outcome) {
     const OutcomeRow& row = RowOf(outcome);
     LPCWSTR key = kKeyNames[row.key];
     if (key) {
-        if (g_unattendedRun) {
+        if (g_unattendedRun || row.eventAttended)
             WriteCatalogueEvent(key, row.information ? EVENTLOG_INFORMATION_TYPE : EVENTLOG_ERROR_TYPE);
-        } else if (row.boxAttended) {
-            ShowCatalogueMessage(nullptr, key);
-        }
+        if (!g_unattendedRun && row.boxAttended) ShowCatalogueMessage(nullptr, key);
     }
     return outcome;
 }

@@ -19,6 +19,7 @@ enum class Outcome {
     kChangeRefused,    // SetChargeMode failed
     kNoBatteryChoice,  // "/b" where the layout offers two choices only
     kNoMemory,         // no text manager: nothing can be told
+    kReadRefused,      // "/q": GetChargeMode failed
 };
 
 // Whether nobody can answer a window in this run; RunPowerkeep decides it
@@ -26,7 +27,8 @@ enum class Outcome {
 extern bool g_unattendedRun;
 
 // Tells what the outcome's catalogue message says: unattended, as an event;
-// attended, in a box without owner where the start-up has always shown one.
+// attended, in a box without owner where the start-up has always shown one,
+// and also as an event when a change failed.
 // Needs g_pTextMgr when there is something to tell. Returns the outcome.
 Outcome TellOutcome(Outcome outcome);
 
