@@ -4,6 +4,7 @@
 // its way to the real one.
 #include <gtest/gtest.h>
 
+#include <windows.h>
 #include <sddl.h>
 #include <shlwapi.h>
 

@@ -234,8 +234,6 @@ private:
     HANDLE write_ = nullptr;
 };
 
-std::string Narrow(const std::wstring& s) { return testing::PrintToString(s); }
-
 class queryRun : public testing::TestWithParam<Row> {
 protected:
     void SetUp() override { SHDeleteKeyW(HKEY_LOCAL_MACHINE, pktest::kDriverKey); }
@@ -276,9 +274,9 @@ TEST_P(queryRun, TellsTheSettingOrChangesIt) {
         EXPECT_EQ(seen.text, r.boxNamesChoice ? pktest::FirstLine(text) : text);
         EXPECT_EQ(seen.title, pkcat::ReadW(lang.catalogue, L"MAIN", L"STR_MSG_TITLE"));
     }
-    // A box nobody answers keeps it running past the wait.
+    // A box nobody answers (on the unseen desktop: any window) keeps it
+    // running past the wait.
     EXPECT_EQ(prog.WaitExit(10000), r.code);
-    if (r.unattended) EXPECT_TRUE(desktop_.WindowsOf(prog.Pid()).empty());
     EXPECT_EQ(out.Take(), r.line);
     pktest::ExpectEvents(pktest::EventStrings(stderr_.TakeNew()), r.told, lang.catalogue);
     if (drv) {
