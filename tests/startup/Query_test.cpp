@@ -275,8 +275,14 @@ TEST_P(queryRun, TellsTheSettingOrChangesIt) {
         EXPECT_EQ(seen.title, pkcat::ReadW(lang.catalogue, L"MAIN", L"STR_MSG_TITLE"));
     }
     // A box nobody answers (on the unseen desktop: any window) keeps it
-    // running past the wait.
-    EXPECT_EQ(prog.WaitExit(10000), r.code);
+    // running past the wait; it is ended then, so that its end of the pipe
+    // closes and its instance lets go.
+    DWORD code = prog.WaitExit(10000);
+    if (code == STILL_ACTIVE) {
+        prog.Kill();
+        FAIL() << "still runs after 10 s: a window waits for an answer";
+    }
+    EXPECT_EQ(code, r.code);
     EXPECT_EQ(out.Take(), r.line);
     pktest::ExpectEvents(pktest::EventStrings(stderr_.TakeNew()), r.told, lang.catalogue);
     if (drv) {

@@ -82,6 +82,7 @@ public:
     DWORD Pid() const { return process_.Pid(); }
     bool Running() const { return process_.Running(); }
     DWORD WaitExit(DWORD timeoutMs = 15000) const { return process_.WaitExit(timeoutMs); }
+    void Kill() { process_.Kill(); }
 
 private:
     ScratchDir dir_;
