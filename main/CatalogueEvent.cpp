@@ -39,7 +39,8 @@ void WriteChangeEvent(LPCWSTR choiceKey, int mode, LPCWSTR how) {
     if (g_nPreviewMode) return;  // the driver was left alone
     // Whole catalogue values: 511 characters each.
     WCHAR name[512];
-    ChoiceName(g_pTextMgr->GetText(choiceKey), name, ARRAYSIZE(name));
+    JoinPath(name, {g_pTextMgr->GetText(choiceKey)});
+    CutToChoiceName(name);
     WCHAR message[1024];
     JoinPath(message, {g_pTextMgr->GetText(L"STR_MSG_FINISH_CHANGESETTING"), L"\r\n", name});
     WCHAR number[] = {static_cast<WCHAR>(L'0' + mode), L'\0'};

@@ -10,12 +10,8 @@ BOOL ShowCatalogueMessage(HWND owner, LPCWSTR key, bool choiceName) {
     WCHAR title[512];
     WCHAR message[512];
     JoinPath(title, {g_pTextMgr->GetText(L"STR_MSG_TITLE")});
-    LPCWSTR text = g_pTextMgr->GetText(key);
-    if (choiceName) {
-        ChoiceName(text, message, ARRAYSIZE(message));
-    } else {
-        JoinPath(message, {text});
-    }
+    JoinPath(message, {g_pTextMgr->GetText(key)});
+    if (choiceName) CutToChoiceName(message);
     int pressed = MessageBoxW(owner, message, title, MB_OK);
     return (pressed == IDOK || pressed == IDYES) ? TRUE : FALSE;
 }

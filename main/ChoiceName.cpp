@@ -1,16 +1,22 @@
 #include "ChoiceName.h"
 
-void ChoiceName(LPCWSTR text, LPWSTR out, size_t cchOut) {
-    size_t n = 0;
-    while (text[n] && text[n] != L'\r' && text[n] != L'\n') ++n;
-    if (n >= 4 && text[n - 4] == L'(' && text[n - 3] == L'&' && text[n - 1] == L')') {
-        n -= 4;
-        while (n && text[n - 1] == L' ') --n;
+namespace {
+
+bool IsLineEnd(WCHAR c) { return c == L'\0' || c == L'\r' || c == L'\n'; }
+
+}  // namespace
+
+void CutToChoiceName(LPWSTR text) {
+    LPWSTR out = text;
+    for (LPCWSTR in = text; !IsLineEnd(*in); ++in) {
+        if (in[0] == L'(' && in[1] == L'&' && !IsLineEnd(in[2]) && in[2] != L'&' && in[3] == L')' &&
+            IsLineEnd(in[4])) {
+            while (out > text && out[-1] == L' ') --out;
+            break;
+        }
+        // The marker goes; of "&&" one '&' stays.
+        if (*in == L'&' && IsLineEnd(*++in)) break;
+        *out++ = *in;
     }
-    size_t o = 0;
-    for (size_t i = 0; i < n && o + 1 < cchOut; ++i) {
-        if (text[i] == L'&' && i + 1 < n) ++i;
-        out[o++] = text[i];
-    }
-    out[o] = L'\0';
+    *out = L'\0';
 }

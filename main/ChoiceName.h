@@ -1,8 +1,10 @@
+// The name of a choice of the settings dialog, for texts that name it
+// outside its radio button (messages, events).
 #pragma once
 #include <windows.h>
 
-// The name of a choice as a box or an event gives it: the first line of its
-// radio text without the access-key marker. A "&" before a character goes
-// ("&&" leaves one "&"), and so does a trailing "(&X)" group with the blanks
-// before it ("&Off" and "Off (&O)" give "Off"). Cut to fit cchOut.
-void ChoiceName(LPCWSTR text, LPWSTR out, size_t cchOut);
+// Cuts a radio's text, in place, to the name the radio shows: its first
+// line without the access-key marker. "&Off" gives "Off", "A && B" gives
+// "A & B", and the "(&X)" that Chinese, Japanese and Korean texts put after
+// the name goes with the blanks before it: "オフ(&F)" gives "オフ".
+void CutToChoiceName(LPWSTR text);

@@ -1,3 +1,5 @@
+// The name of a choice, as a message or event names it: the radio text's
+// first line without its access-key marker.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,43 +8,28 @@
 
 namespace {
 
-// The name a box or an event gives a choice: the radio text's first line,
-// without its access-key marker, in the forms the catalogues write it.
-TEST(textChoiceName, FirstLineWithoutAccessKey) {
-    struct Case {
-        const wchar_t* text;
-        const wchar_t* name;
-    };
-    const Case kCases[] = {
-        {L"Off\r\nUSB devices are charged only while the computer is on.", L"Off"},
-        {L"Off\nsecond", L"Off"},
-        {L"Off", L"Off"},
+TEST(textChoiceName, FirstLineWithoutTheAccessKeyMarker) {
+    struct Case { const wchar_t* text; const wchar_t* name; };
+    const Case cases[] = {
+        {L"&Off\r\nUSB devices are charged only while on.", L"Off"},
+        {L"On, only when &plugged in\r\nAlso charges", L"On, only when plugged in"},
+        {L"O&n", L"On"},
+        {L"\u30AA\u30D5(&F)\r\nUSB", L"\u30AA\u30D5"},
+        {L"\u30AA\u30F3 (AC)(&A)\r\nX", L"\u30AA\u30F3 (AC)"},
+        {L"\uCF1C\uAE30 (&B)\nX", L"\uCF1C\uAE30"},     // blanks before the marker go too
+        {L"Salt && &Pepper\r\nX", L"Salt & Pepper"},    // "&&" shows one '&'
+        {L"Wait (&&) here", L"Wait (&) here"},          // no marker inside
+        {L"(&X) first\r\nX", L"(X) first"},            // not at the end: only the '&' goes
+        {L"Ends in &\r\nX", L"Ends in "},
+        {L"(&X", L"(X"},
         {L"", L""},
         {L"\r\nsecond", L""},
-        {L"&Off\r\nsecond", L"Off"},
-        {L"On, only when &plugged in", L"On, only when plugged in"},
-        {L"Ein && Aus", L"Ein & Aus"},
-        {L"A&&&B", L"A&B"},
-        {L"Off&", L"Off&"},
-        {L"\u30aa\u30d5(&O)\r\nUSB", L"\u30aa\u30d5"},
-        {L"Off (&O)", L"Off"},
-        {L"(&O)", L""},
-        {L"Off (&O) more", L"Off (O) more"},
-        {L"Off(O)", L"Off(O)"},
     };
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
-        wchar_t out[64];
-        ChoiceName(c.text, out, ARRAYSIZE(out));
-        EXPECT_EQ(std::wstring(out), c.name);
+    for (const Case& c : cases) {
+        std::wstring text = c.text;
+        CutToChoiceName(&text[0]);
+        EXPECT_EQ(std::wstring(text.c_str()), c.name) << testing::PrintToString(std::wstring(c.text));
     }
-}
-
-// A first line longer than the buffer is cut to fit, terminated.
-TEST(textChoiceName, CutToTheBuffer) {
-    wchar_t out[4] = {L'x', L'x', L'x', L'x'};
-    ChoiceName(L"&Abcdef\r\nsecond", out, ARRAYSIZE(out));
-    EXPECT_EQ(std::wstring(out), L"Abc");
 }
 
 }  // namespace
