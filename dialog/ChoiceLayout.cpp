@@ -1,5 +1,6 @@
 #include "ChoiceLayout.h"
 
+#include "CatalogueEvent.h"
 #include "CatalogueMessage.h"
 #include "ChargeMode.h"
 #include "MainDlg.h"
@@ -67,9 +68,16 @@ void OnRadioCommand(const ChoiceLayout& layout, HWND dlg) {
     }
 }
 
-// One write, one message, and the dialog ends whatever the outcome.
+// One write, its event, one message, and the dialog ends whatever the
+// outcome.
 void OnChangeCommand(const ChoiceLayout& layout, HWND dlg) {
-    BOOL changed = SetChargeMode(SelectedMode(layout, dlg));
+    int mode = SelectedMode(layout, dlg);
+    BOOL changed = SetChargeMode(mode);
+    if (changed) {
+        WriteChangeEvent(RadioForMode(layout, mode)->key, mode, L"dialog");
+    } else {
+        WriteCatalogueEvent(L"STR_MSG_ERR_POWERKEEP", EVENTLOG_ERROR_TYPE);
+    }
     ShowCatalogueMessage(dlg, changed ? L"STR_MSG_FINISH_CHANGESETTING" : L"STR_MSG_ERR_POWERKEEP");
     EndDialog(dlg, IDC_BUTTON_CHANGE);
 }

@@ -25,23 +25,25 @@ const LPCWSTR kKeyNames[] = {L"STR_MSG_ALREADY_RUNNING",
 struct OutcomeRow {
     WORD exitCode;      // a Windows error code
     Key key;            // the message
-    bool information : 1;  // an information event; otherwise an error event
-    bool boxAttended : 1;  // attended runs show it in a box
+    bool information : 1;    // an information event; otherwise an error event
+    bool boxAttended : 1;    // attended runs show it in a box
+    bool eventAttended : 1;  // attended runs write its event too
 };
 
 // In the order of Outcome.
 const OutcomeRow kOutcomes[] = {
-    {ERROR_SUCCESS, kNoKey, false, false},
-    {ERROR_INSTALL_ALREADY_RUNNING, kAlreadyRunning, true, false},
-    {ERROR_REQUIRES_INTERACTIVE_WINDOWSTATION, kNeedUser, false, false},
-    {ERROR_PRIVILEGE_NOT_HELD, kNeedAdmin, false, true},
-    {ERROR_DLL_NOT_FOUND, kDriverError, false, true},
-    {ERROR_REVISION_MISMATCH, kDriverError, false, true},
-    {ERROR_NOT_SUPPORTED, kNotSupported, false, true},
-    {ERROR_GEN_FAILURE, kDriverError, false, false},
-    {ERROR_INVALID_PARAMETER, kNoBatteryChoice, false, false},
-    {ERROR_NOT_ENOUGH_MEMORY, kNoMemory, false, false},
-    {ERROR_ACCESS_DENIED, kBlocked, false, false},
+    {ERROR_SUCCESS, kNoKey, false, false, false},
+    {ERROR_INSTALL_ALREADY_RUNNING, kAlreadyRunning, true, false, false},
+    {ERROR_REQUIRES_INTERACTIVE_WINDOWSTATION, kNeedUser, false, false, false},
+    {ERROR_PRIVILEGE_NOT_HELD, kNeedAdmin, false, true, false},
+    {ERROR_DLL_NOT_FOUND, kDriverError, false, true, false},
+    {ERROR_REVISION_MISMATCH, kDriverError, false, true, false},
+    {ERROR_NOT_SUPPORTED, kNotSupported, false, true, false},
+    {ERROR_GEN_FAILURE, kDriverError, false, false, true},
+    {ERROR_INVALID_PARAMETER, kNoBatteryChoice, false, false, false},
+    {ERROR_NOT_ENOUGH_MEMORY, kNoMemory, false, false, false},
+    {ERROR_ACCESS_DENIED, kBlocked, false, false, false},
+    {ERROR_GEN_FAILURE, kDriverError, false, true, false},
 };
 
 const OutcomeRow& RowOf(Outcome outcome) { return kOutcomes[static_cast<int>(outcome)]; }
@@ -52,11 +54,9 @@ Outcome TellOutcome(Outcome outcome, LPCWSTR detail) {
     const OutcomeRow& row = RowOf(outcome);
     if (row.key != kNoKey) {
         LPCWSTR key = kKeyNames[row.key - 1];
-        if (g_unattendedRun) {
+        if (g_unattendedRun || row.eventAttended)
             WriteCatalogueEvent(key, row.information ? EVENTLOG_INFORMATION_TYPE : EVENTLOG_ERROR_TYPE, detail);
-        } else if (row.boxAttended) {
-            ShowCatalogueMessage(nullptr, key);
-        }
+        if (!g_unattendedRun && row.boxAttended) ShowCatalogueMessage(nullptr, key);
     }
     return outcome;
 }

@@ -20,6 +20,7 @@ enum class Outcome {
     kNoBatteryChoice,  // "/b" where the layout offers two choices only
     kNoMemory,         // out of memory: told where the text manager exists
     kBlocked,          // the guard's mutex is held by an untrusted owner or denies this process
+    kReadRefused,      // "/q": GetChargeMode failed
 };
 
 // Whether nobody can answer a window in this run; RunPowerkeep decides it
@@ -27,9 +28,10 @@ enum class Outcome {
 extern bool g_unattendedRun;
 
 // Tells what the outcome's catalogue message says: unattended, as an event;
-// attended, in a box without owner where the start-up has always shown one.
-// Needs g_pTextMgr when there is something to tell. An event carries detail,
-// if any, as a third string. Returns the outcome.
+// attended, in a box without owner where the start-up has always shown one,
+// and also as an event when a change failed. Needs g_pTextMgr when there is
+// something to tell. An event carries detail, if any, as a third string.
+// Returns the outcome.
 Outcome TellOutcome(Outcome outcome, LPCWSTR detail = nullptr);
 
 // The run's exit code: the outcome's code when unattended, 0 when attended.

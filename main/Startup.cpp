@@ -5,6 +5,8 @@
 #include <new>
 
 #include "CNVD07C1.h"
+#include "CatalogueEvent.h"
+#include "CatalogueMessage.h"
 #include "CcCheckDualExec.h"
 #include "ChargeMode.h"
 #include "FindCatalogue.h"
@@ -23,8 +25,29 @@ namespace {
 // plain, case-sensitive substring.
 bool HasSwitch(LPCWSTR tail, LPCWSTR sw) { return std::wcsstr(tail, sw) != nullptr; }
 
+// A switch that does its work without the dialog: an action, or "/q".
 bool HasAction(LPCWSTR tail) {
-    return HasSwitch(tail, L"/d") || HasSwitch(tail, L"/e") || HasSwitch(tail, L"/b");
+    return HasSwitch(tail, L"/d") || HasSwitch(tail, L"/e") || HasSwitch(tail, L"/b") || HasSwitch(tail, L"/q");
+}
+
+// The catalogue key of the radio text that names a mode in the layout.
+LPCWSTR ChoiceKey(int mode, bool twoChoice) {
+    if (mode == kChargeOff) return L"IDC_RADIO_DISABLE";
+    if (mode == kChargeOnMainsBattery) return L"IDC_RADIO_ENABLE_AC_BATT";
+    return twoChoice ? L"IDC_RADIO_ENABLE" : L"IDC_RADIO_ENABLE_ONLY_AC";
+}
+
+// "/q": the mode in force as one line, "0", "1" or "2" and CR LF, on a
+// standard output that takes it; attended without one, a box naming the
+// choice. Nothing is written or shown when the read fails.
+Outcome TellMode(bool twoChoice) {
+    int mode;
+    if (!GetChargeMode(&mode)) return TellOutcome(Outcome::kReadRefused);
+    const char line[] = {static_cast<char>('0' + mode), '\r', '\n'};
+    DWORD written;
+    if (!WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line, sizeof(line), &written, nullptr) && !g_unattendedRun)
+        ShowCatalogueMessage(nullptr, ChoiceKey(mode, twoChoice), true);
+    return Outcome::kDone;
 }
 
 // Loads the driver library once to check it is usable and to learn whether
@@ -47,17 +70,20 @@ Outcome ProbeDriver(LPCWSTR tail, bool* twoChoice) {
     return Outcome::kDone;
 }
 
-// The silent action or the dialog. An attended run tells nothing here, as
-// it never has; an unattended one tells why the setting is not in force.
+// The silent action, the query or the dialog. Each change made is recorded
+// as an event; a failed one is told as RunOutcome.h says.
 Outcome Dispatch(HINSTANCE instance, LPCWSTR tail, bool twoChoice) {
     int mode = kChargeOff;
-    if (HasSwitch(tail, L"/d")) {
+    LPCWSTR how = L"/d";
+    if (HasSwitch(tail, how)) {
         mode = kChargeOff;
-    } else if (HasSwitch(tail, L"/e")) {
+    } else if (HasSwitch(tail, how = L"/e")) {
         mode = kChargeOnMains;
-    } else if (HasSwitch(tail, L"/b")) {
+    } else if (HasSwitch(tail, how = L"/b")) {
         if (twoChoice) return TellOutcome(Outcome::kNoBatteryChoice);
         mode = kChargeOnMainsBattery;
+    } else if (HasSwitch(tail, L"/q")) {
+        return TellMode(twoChoice);
     } else if (twoChoice) {
         DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_MAINDLG_TWO), nullptr, TwoChoiceDlgProc, 0);
         return Outcome::kDone;
@@ -65,7 +91,9 @@ Outcome Dispatch(HINSTANCE instance, LPCWSTR tail, bool twoChoice) {
         DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_MAINDLG_THREE), nullptr, ThreeChoiceDlgProc, 0);
         return Outcome::kDone;
     }
-    return SetChargeMode(mode) ? Outcome::kDone : TellOutcome(Outcome::kChangeRefused);
+    if (!SetChargeMode(mode)) return TellOutcome(Outcome::kChangeRefused);
+    WriteChangeEvent(ChoiceKey(mode, twoChoice), mode, how);
+    return Outcome::kDone;
 }
 
 // The run's text manager, published in g_pTextMgr until the run ends.

@@ -13,7 +13,7 @@ driver_key='HKLM\SOFTWARE\Norvale\NVD07C1'
 
 for f in "$dist/PowerkeepMain.exe" "$dist/Menuglot.dll" "$dist/Language.ini" \
          "$x64/bin/simdriver.dll" "$x64/bin/bench_harness.exe" "$x64/bin/bench_dialog.exe" \
-         "$x64/bin/bench_switch.exe"; do
+         "$x64/bin/bench_switch.exe" "$x64/bin/bench_query.exe"; do
   [ -f "$f" ] || { echo "bench: $f is missing; build and stage first" >&2; exit 1; }
 done
 
@@ -29,7 +29,7 @@ trap cleanup EXIT
 mkdir -p "$work/app" "$work/driver"
 cp -r "$dist/." "$work/app/"
 rm -f "$work/app/Menuglot.dll"
-cp "$x64/bin/bench_dialog.exe" "$x64/bin/bench_switch.exe" "$work/app/"
+cp "$x64/bin/bench_dialog.exe" "$x64/bin/bench_switch.exe" "$x64/bin/bench_query.exe" "$work/app/"
 cp "$x64/bin/simdriver.dll" "$work/driver/"
 printf '[Driver]\r\nInfo=0x2\r\nControl=0x305\r\n' >"$work/driver/simdriver.ini"
 winpath() { echo "Z:${1//\//\\}"; }
@@ -48,6 +48,14 @@ rm -f "$work/driver/simdriver.log"
 writes=$(grep -c '^SetPowerkeepControl 0x00000305' "$work/driver/simdriver.log" || true)
 if [ "$writes" -ne $((2 * (pairs + 1))) ]; then
   echo "bench: $writes control-word writes for $((2 * (pairs + 1))) silent starts" >&2
+  exit 1
+fi
+# "/q" against a bare read: each start reads the word once and writes none.
+rm -f "$work/driver/simdriver.log"
+(cd "$work/app" && "$WINE" "$harness" line "$pairs" "PowerkeepMain.exe /q" "bench_query.exe")
+reads=$(grep -c '^GetPowerkeepControl' "$work/driver/simdriver.log" || true)
+if [ "$reads" -ne $((2 * (pairs + 1))) ] || grep -q '^SetPowerkeepControl' "$work/driver/simdriver.log"; then
+  echo "bench: $reads control-word reads, or a write, for $((2 * (pairs + 1))) query starts" >&2
   exit 1
 fi
 

@@ -4,10 +4,10 @@
 // with the code of the table, and the driver sees exactly the calls listed.
 // (Started attended, the same rows show the boxes of the start-up, switch
 // and dialog tests and exit with 0.)
-#include <gtest/gtest.h>
-
 #include <windows.h>
 #include <sddl.h>
+#include <gtest/gtest.h>
+
 #include <shlwapi.h>
 
 #include <memory>
@@ -20,27 +20,17 @@
 #include "ProgramRun.h"
 #include "ShippedLangInstall.h"
 #include "SimDriverInstall.h"
+#include "RunEvents.h"
 #include "WineEvents.h"
 
 namespace {
 
+using pktest::Changed;
+using pktest::Driver;
+using pktest::Told;
+
 // How long a row may take; a box waiting for nobody would wait for ever.
 const DWORD kBoundMs = 10000;
-
-enum class Driver {
-    kWorking,
-    kNone,             // no driver package
-    kNoFile,           // the library named is not there
-    kNoEntryPoint,     // SetPowerkeepControl missing
-    kVersionFails,     // GetVersionInfo fails
-    kVersionOld,       // interface version 0x310
-    kVersionUnwritten, // GetVersionInfo succeeds without a version
-    kInfoFails,        // GetPowerkeepInfo fails
-    kControlFails,     // GetPowerkeepControl fails (the change reads it first)
-    kSetFails,         // SetPowerkeepControl refuses the change
-    kDamaged,          // the library is cut short: not an image that loads
-    kRefusesLoad,      // its initialization fails (and it logs the error mode it met)
-};
 
 // The instance mutex, as the row finds it.
 enum Guard {
@@ -54,12 +44,6 @@ enum Guard {
 const wchar_t kSquattedSd[] = L"O:BUD:(A;;GA;;;WD)";
 const wchar_t kDeniedSd[] = L"O:S-1-5-21-7-7-7-1001D:(D;;GA;;;WD)";
 const wchar_t kUsersSid[] = L"S-1-5-32-545";
-
-struct Told {
-    const char* level;  // "err" for an error event, "trace" for information
-    const wchar_t* key;
-    const wchar_t* detail = nullptr;  // a third event string
-};
 
 using Lines = std::vector<std::string>;
 
@@ -103,24 +87,28 @@ struct Action {
     const wchar_t* tail;
     DWORD written;
     const char* writtenText;
+    int mode;
+    const wchar_t* choiceThree;  // the radio text naming the new choice
+    const wchar_t* choiceTwo;
 };
 const Action kActions[] = {
-    {"d", L"/d", 0x301, "0x00000301"},
-    {"e", L"/e", 0x305, "0x00000305"},
-    {"b", L"/b", 0x304, "0x00000304"},
+    {"d", L"/d", 0x301, "0x00000301", 0, L"IDC_RADIO_DISABLE", L"IDC_RADIO_DISABLE"},
+    {"e", L"/e", 0x305, "0x00000305", 1, L"IDC_RADIO_ENABLE_ONLY_AC", L"IDC_RADIO_ENABLE"},
+    {"b", L"/b", 0x304, "0x00000304", 2, L"IDC_RADIO_ENABLE_AC_BATT", nullptr},
 };
 
 std::vector<Row> Rows() {
     std::vector<Row> rows;
     for (const Action& a : kActions) {
         // Three choices: every switch changes the setting.
-        rows.push_back({std::string("three_") + a.name, a.tail, Driver::kWorking, 0x2, kFree, 0, {},
-                        Change(a.writtenText), a.written});
+        rows.push_back({std::string("three_") + a.name, a.tail, Driver::kWorking, 0x2, kFree, 0,
+                        {Changed(a.choiceThree, a.mode, a.tail)}, Change(a.writtenText), a.written});
         // Two choices: "/b" asks for what the platform does not offer.
         bool b = a.tail == std::wstring(L"/b");
         rows.push_back({std::string("two_") + a.name, a.tail, Driver::kWorking, 0x0, kFree,
-                        b ? DWORD(ERROR_INVALID_PARAMETER) : 0, b ? std::vector<Told>{kNoBatteryChoice}
-                                                                  : std::vector<Told>{},
+                        b ? DWORD(ERROR_INVALID_PARAMETER) : 0,
+                        b ? std::vector<Told>{kNoBatteryChoice}
+                          : std::vector<Told>{Changed(a.choiceTwo, a.mode, a.tail)},
                         b ? kProbe : Change(a.writtenText), b ? 0x305 : a.written});
         // Another instance runs: nothing changes, whatever the platform.
         for (DWORD info : {DWORD(0x2), DWORD(0x0)})
@@ -194,56 +182,6 @@ std::vector<Row> Rows() {
     return rows;
 }
 
-std::unique_ptr<pktest::SimDriverInstall> InstallDriver(Driver driver, DWORD info) {
-    if (driver == Driver::kNone) return nullptr;
-    std::unique_ptr<pktest::SimDriverInstall> drv(new pktest::SimDriverInstall(
-        driver == Driver::kNoEntryPoint ? L"simdriver_no_SetPowerkeepControl.dll" : L"simdriver.dll"));
-    drv->Set(L"Info", info);
-    switch (driver) {
-    case Driver::kNoFile: drv->Registry().SetString(L"DllName", L"absent.dll"); break;
-    case Driver::kVersionFails: drv->Set(L"Fail", L"GetVersionInfo"); break;
-    case Driver::kVersionOld: drv->Set(L"Version", L"0x310"); break;
-    case Driver::kVersionUnwritten: drv->Set(L"SkipVersionWrite", L"1"); break;
-    case Driver::kInfoFails: drv->Set(L"Fail", L"GetPowerkeepInfo"); break;
-    case Driver::kControlFails: drv->Set(L"Fail", L"GetPowerkeepControl"); break;
-    case Driver::kSetFails: drv->Set(L"Fail", L"SetPowerkeepControl"); break;
-    case Driver::kRefusesLoad: drv->Set(L"RefuseLoad", L"1"); break;
-    case Driver::kDamaged: {
-        // The first 1 KB: the headers, without the sections they describe.
-        HANDLE h = CreateFileW(drv->DllPath().c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-        EXPECT_NE(h, INVALID_HANDLE_VALUE);
-        LARGE_INTEGER cut = {};
-        cut.QuadPart = 1024;
-        EXPECT_TRUE(SetFilePointerEx(h, cut, nullptr, FILE_BEGIN) && SetEndOfFile(h));
-        CloseHandle(h);
-        break;
-    }
-    default: break;
-    }
-    return drv;
-}
-
-// One setting of this process's environment, which the programs it starts
-// inherit, restored afterwards.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const wchar_t* name, const wchar_t* value) : name_(name) {
-        wchar_t old[512];
-        DWORD n = GetEnvironmentVariableW(name, old, ARRAYSIZE(old));
-        had_ = n > 0 && n < ARRAYSIZE(old);
-        if (had_) old_ = old;
-        SetEnvironmentVariableW(name, value);
-    }
-    ~ScopedEnvironment() { SetEnvironmentVariableW(name_, had_ ? old_.c_str() : nullptr); }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const wchar_t* name_;
-    bool had_ = false;
-    std::wstring old_;
-};
-
 std::string Narrow(const std::wstring& s) { return testing::PrintToString(s); }
 
 class unattendedRun : public testing::TestWithParam<Row> {
@@ -252,7 +190,7 @@ protected:
 
     pktest::InvisibleDesktop desktop_;
     pktest::StderrFile stderr_;
-    ScopedEnvironment debug_{L"WINEDEBUG", pktest::kEventLogDebug};
+    pktest::ScopedEnvironment debug_{L"WINEDEBUG", pktest::kEventLogDebug};
 };
 
 TEST_P(unattendedRun, EndsAtOnceTellingTheOutcome) {
@@ -261,7 +199,7 @@ TEST_P(unattendedRun, EndsAtOnceTellingTheOutcome) {
     ASSERT_TRUE(stderr_.IsAvailable()) << "not started through tests/rig/stderr-file.sh";
     const pktest::LanguageUnderTest lang = pktest::CurrentLanguage();
 
-    auto drv = InstallDriver(r.driver, r.info);
+    auto drv = pktest::InstallDriver(r.driver, r.info);
     std::unique_ptr<void, decltype(&CloseHandle)> held(nullptr, &CloseHandle);
     if (r.guard != kFree) {
         PSECURITY_DESCRIPTOR sd = nullptr;
@@ -301,32 +239,8 @@ TEST_P(unattendedRun, EndsAtOnceTellingTheOutcome) {
     EXPECT_TRUE(windows.empty()) << "windows:" << seen;
 
     // Each event: its catalogue text in the system language, then its key,
-    // then the detail, if any.
-    std::vector<pktest::EventString> strings = pktest::EventStrings(stderr_.TakeNew());
-    size_t told = 0;
-    for (const Told& t : r.told) told += t.detail ? 3 : 2;
-    ASSERT_EQ(strings.size(), told) << "event strings told";
-    for (size_t i = 0, at = 0; i < r.told.size(); at += r.told[i].detail ? 3 : 2, ++i) {
-        const pktest::EventString& text = strings[at];
-        const pktest::EventString& key = strings[at + 1];
-        SCOPED_TRACE(Narrow(r.told[i].key));
-        if (r.told[i].detail) {
-            EXPECT_EQ(strings[at + 2].level, r.told[i].level);
-            EXPECT_EQ(strings[at + 2].text, r.told[i].detail);
-        }
-        EXPECT_EQ(text.level, r.told[i].level);
-        EXPECT_EQ(key.level, r.told[i].level);
-        EXPECT_EQ(key.text, r.told[i].key);
-        std::wstring expected = pkcat::ExpandLineBreaks(pkcat::ReadW(lang.catalogue, L"MAIN", r.told[i].key));
-        ASSERT_FALSE(expected.empty());
-        if (text.cut) {
-            // Wine prints only the start of a long text.
-            EXPECT_GE(text.text.size(), 10u);
-            EXPECT_EQ(expected.substr(0, text.text.size()), text.text);
-        } else {
-            EXPECT_EQ(text.text, expected);
-        }
-    }
+    // then the detail, if any; a change's own four strings.
+    pktest::ExpectEvents(pktest::EventStrings(stderr_.TakeNew()), r.told, lang.catalogue);
 
     if (drv) {
         EXPECT_EQ(drv->Log(), r.log);
@@ -337,22 +251,27 @@ TEST_P(unattendedRun, EndsAtOnceTellingTheOutcome) {
 INSTANTIATE_TEST_SUITE_P(Table, unattendedRun, testing::ValuesIn(Rows()),
                          [](const testing::TestParamInfo<Row>& info) { return info.param.name; });
 
-// Event Viewer formats an event of ID 1 through the program's message table,
-// the registered EventMessageFile: it shows the first string, the text.
+// Event Viewer formats each event through the program's message table, the
+// registered EventMessageFile: a catalogue message (ID 1) and a change of
+// the setting (ID 2) both show their first string, the text.
 TEST(unattendedEventMessage, ShowsTheText) {
     HMODULE program = LoadLibraryExW((pktest::ExeDir() + L"PowerkeepMain.exe").c_str(), nullptr,
                                      LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_TRUE(program) << "PowerkeepMain.exe is not built";
-    DWORD_PTR strings[] = {reinterpret_cast<DWORD_PTR>(L"Die \u00c4nderung\r\nzwei Zeilen"),
-                           reinterpret_cast<DWORD_PTR>(L"STR_MSG_ERR_POWERKEEP")};
-    wchar_t shown[256] = L"";
-    DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_ARGUMENT_ARRAY, program, 1, 0, shown,
-                             ARRAYSIZE(shown), reinterpret_cast<va_list*>(strings));
+    for (DWORD id : {1u, 2u}) {
+        SCOPED_TRACE("event ID " + std::to_string(id));
+        DWORD_PTR strings[] = {reinterpret_cast<DWORD_PTR>(L"Die \u00c4nderung\r\nzwei Zeilen"),
+                               reinterpret_cast<DWORD_PTR>(L"IDC_RADIO_DISABLE"), reinterpret_cast<DWORD_PTR>(L"0"),
+                               reinterpret_cast<DWORD_PTR>(L"/d")};
+        wchar_t shown[256] = L"";
+        DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_ARGUMENT_ARRAY, program, id, 0,
+                                 shown, ARRAYSIZE(shown), reinterpret_cast<va_list*>(strings));
+        ASSERT_GT(n, 0u) << "no message, error " << GetLastError();
+        std::wstring text(shown, n);
+        while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r')) text.pop_back();
+        EXPECT_EQ(text, reinterpret_cast<const wchar_t*>(strings[0]));
+    }
     FreeLibrary(program);
-    ASSERT_GT(n, 0u) << "no message 1, error " << GetLastError();
-    std::wstring text(shown, n);
-    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r')) text.pop_back();
-    EXPECT_EQ(text, reinterpret_cast<const wchar_t*>(strings[0]));
 }
 
 }  // namespace

@@ -28,13 +28,18 @@ ProgramProcess::~ProgramProcess() {
 }
 
 bool ProgramProcess::Start(const std::wstring& exe, const std::wstring& commandLine,
-                           const std::wstring& dir, const wchar_t* environment, const wchar_t* desktop) {
+                           const std::wstring& dir, const wchar_t* environment, const wchar_t* desktop,
+                           const HANDLE* stdOut) {
     std::wstring cmd = commandLine;
     std::wstring desktopName = desktop ? desktop : L"";
     STARTUPINFOW si = {};
     si.cb = sizeof(si);
     if (desktop) si.lpDesktop = &desktopName[0];
-    return CreateProcessW(exe.empty() ? nullptr : exe.c_str(), &cmd[0], nullptr, nullptr, FALSE,
+    if (stdOut) {
+        si.dwFlags |= STARTF_USESTDHANDLES;
+        si.hStdOutput = *stdOut;
+    }
+    return CreateProcessW(exe.empty() ? nullptr : exe.c_str(), &cmd[0], nullptr, nullptr, stdOut && *stdOut,
                           environment ? CREATE_UNICODE_ENVIRONMENT : 0,
                           const_cast<wchar_t*>(environment), dir.empty() ? nullptr : dir.c_str(),
                           &si, &pi_) != FALSE;

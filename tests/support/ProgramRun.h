@@ -26,8 +26,12 @@ public:
     // first word (relative to dir); an empty dir: this process's folder.
     // environment: a UTF-16 block, or null for this process's own.
     // desktop: "station\desktop" to start it on, or null for this process's.
+    // stdOut: the standard output to give it (an inheritable handle, or a
+    // null one for none, its other standard handles null too); without it,
+    // it gets this process's own, as Wine hands it on.
     bool Start(const std::wstring& exe, const std::wstring& commandLine, const std::wstring& dir,
-               const wchar_t* environment = nullptr, const wchar_t* desktop = nullptr);
+               const wchar_t* environment = nullptr, const wchar_t* desktop = nullptr,
+               const HANDLE* stdOut = nullptr);
     DWORD Pid() const { return pi_.dwProcessId; }
     bool Running() const;
     // Waits for the end; the exit code, or STILL_ACTIVE on time-out.
@@ -72,12 +76,13 @@ public:
     bool StartWithCommandLine(const std::wstring& commandLine);
     // Starts it as ProgramProcess::Start does, in another folder.
     bool StartAs(const std::wstring& exe, const std::wstring& commandLine, const std::wstring& dir,
-                 const wchar_t* environment, const wchar_t* desktop = nullptr) {
-        return process_.Start(exe, commandLine, dir, environment, desktop);
+                 const wchar_t* environment, const wchar_t* desktop = nullptr, const HANDLE* stdOut = nullptr) {
+        return process_.Start(exe, commandLine, dir, environment, desktop, stdOut);
     }
     DWORD Pid() const { return process_.Pid(); }
     bool Running() const { return process_.Running(); }
     DWORD WaitExit(DWORD timeoutMs = 15000) const { return process_.WaitExit(timeoutMs); }
+    void Kill() { process_.Kill(); }
 
 private:
     ScratchDir dir_;
