@@ -271,7 +271,7 @@ TEST_P(queryRun, TellsTheSettingOrChangesIt) {
         pktest::SeenBox seen = pktest::ReadAndPressOk(box);
         std::wstring text = pkcat::ExpandLineBreaks(pkcat::ReadW(lang.catalogue, L"MAIN", r.box));
         ASSERT_FALSE(text.empty());
-        EXPECT_EQ(seen.text, r.boxNamesChoice ? pktest::FirstLine(text) : text);
+        EXPECT_EQ(seen.text, r.boxNamesChoice ? pktest::ChoiceNameOf(text) : text);
         EXPECT_EQ(seen.title, pkcat::ReadW(lang.catalogue, L"MAIN", L"STR_MSG_TITLE"));
     }
     // A box nobody answers (on the unseen desktop: any window) keeps it

@@ -76,8 +76,24 @@ inline Told Changed(const wchar_t* choiceKey, int mode, const wchar_t* how) {
     return {"trace", choiceKey, nullptr, how, mode};
 }
 
-// The first line of a catalogue text.
-inline std::wstring FirstLine(const std::wstring& text) { return text.substr(0, text.find_first_of(L"\r\n")); }
+// The name a choice's radio text gives it, as a person reads it on the
+// dialog: its first line, without the "(&X)" that Chinese, Japanese and
+// Korean texts write after it, and without the access-key marker ("&&"
+// shows one '&').
+inline std::wstring ChoiceNameOf(const std::wstring& text) {
+    std::wstring line = text.substr(0, text.find_first_of(L"\r\n"));
+    size_t n = line.size();
+    if (n >= 4 && line[n - 4] == L'(' && line[n - 3] == L'&' && line[n - 1] == L')') {
+        line.resize(n - 4);
+        while (!line.empty() && line.back() == L' ') line.pop_back();
+    }
+    std::wstring name;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == L'&' && i + 1 < line.size()) ++i;
+        name += line[i];
+    }
+    return name;
+}
 
 // Checks the strings Wine printed against the events told, with the texts
 // of catalogue: a message's text, key and detail; a change's message (the
@@ -91,7 +107,7 @@ inline void ExpectEvents(const std::vector<EventString>& strings, const std::vec
         EXPECT_FALSE(text.empty()) << testing::PrintToString(std::wstring(t.key));
         if (t.how) {
             std::wstring done = pkcat::ReadW(catalogue, L"MAIN", L"STR_MSG_FINISH_CHANGESETTING");
-            expected.push_back({t.level, done + L"\r\n" + FirstLine(text)});
+            expected.push_back({t.level, done + L"\r\n" + ChoiceNameOf(text)});
             expected.push_back({t.level, t.key});
             expected.push_back({t.level, std::to_wstring(t.mode)});
             expected.push_back({t.level, t.how});
