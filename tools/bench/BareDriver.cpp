@@ -46,3 +46,10 @@ bool BareProbe(DWORD* info) {
     BareFree(&driver);
     return ok;
 }
+
+bool BareReadControl(BareDriver* driver, DWORD* control) {
+    DWORD version = 0;
+    DWORD info = 0;
+    return BareLoad(driver) && driver->getVersionInfo(&version) == 0 && version >= 0x311 &&
+           driver->getPowerkeepInfo(&info) == 0 && driver->getPowerkeepControl(control) == 0;
+}

@@ -18,3 +18,8 @@ void BareFree(BareDriver* driver);
 
 // Loads, checks the version, reads the capability word and frees again.
 bool BareProbe(DWORD* info);
+
+// Loads, checks the version, reads the capability word and the control word,
+// as the product reads the setting before it reads or changes it; leaves the
+// library loaded for the caller to free.
+bool BareReadControl(BareDriver* driver, DWORD* control);

@@ -12,11 +12,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
     DWORD info = 0;
     if (!BareProbe(&info)) return 1;
     BareDriver driver;
-    DWORD version = 0;
     DWORD control = 0;
     int status = 1;
-    if (BareLoad(&driver) && driver.getVersionInfo(&version) == 0 && version >= 0x311 &&
-        driver.getPowerkeepInfo(&info) == 0 && driver.getPowerkeepControl(&control) == 0) {
+    if (BareReadControl(&driver, &control)) {
         DWORD code = control & 0xFF;
         char mode = code == 1 ? '0' : code == 5 ? '1' : code == 4 ? '2' : 0;
         const char line[] = {mode, '\r', '\n'};

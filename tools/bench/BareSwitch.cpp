@@ -12,11 +12,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
     DWORD info = 0;
     if (!BareProbe(&info)) return 1;
     BareDriver driver;
-    DWORD version = 0;
     DWORD control = 0;
-    if (BareLoad(&driver) && driver.getVersionInfo(&version) == 0 && version >= 0x311 &&
-        driver.getPowerkeepInfo(&info) == 0 && driver.getPowerkeepControl(&control) == 0)
-        driver.setPowerkeepControl((control & ~0xFFu) | 5);
+    if (BareReadControl(&driver, &control)) driver.setPowerkeepControl((control & ~0xFFu) | 5);
     BareFree(&driver);
     return 0;
 }
