@@ -10,10 +10,11 @@ reads them: lines trimmed, section and key names without case, spaces around
 read, one pair of quotes around a value removed, ";" lines never a key.
 
 Exits with 1, naming the file, when a catalogue is not UTF-16LE with a
-byte-order mark, has no [SMLocalize] section, gives a name without its
-partner or one the readers never reach (after the first pair with a name
-missing), or a name with the escape \\r\\n, which the readers turn into a line
-break.
+byte-order mark, has no [SMLocalize] section, gives a name the readers never
+reach (without its partner, after the first pair with a name missing, a
+second key of the same name, a key in a second [SMLocalize], or a number
+spelled otherwise than the readers ask for it, as BaseName01), or a name
+with the escape \\r\\n, which the readers turn into a line break.
 """
 import re
 import sys
@@ -48,13 +49,15 @@ def read_sections(path):
     return sections
 
 
-def lookup(sections, section, key):
-    """What GetPrivateProfileString gives for section/key: "" when absent."""
-    for name, keys in sections:
+def lookup(sections, section, key, read):
+    """What GetPrivateProfileString gives for section/key: "" when absent.
+    Adds the place of the line read, (section, line), to read."""
+    for i, (name, keys) in enumerate(sections):
         if name.lower() != section.lower():
             continue
-        for k, v in keys:
+        for j, (k, v) in enumerate(keys):
             if k.lower() == key.lower():
+                read.add((i, j))
                 if len(v) > 1 and v[0] in "\"'" and v[-1] == v[0]:
                     v = v[1:-1]
                 return v
@@ -67,21 +70,28 @@ def pairs_of(path):
     if not any(name.lower() == "smlocalize" for name, _ in sections):
         raise ValueError("no [SMLocalize] section")
     pairs = []
+    read = set()
     while True:
         n = len(pairs)
-        base = lookup(sections, "SMLocalize", f"BaseName{n}")
-        local = lookup(sections, "SMLocalize", f"LocalName{n}")
+        base = lookup(sections, "SMLocalize", f"BaseName{n}", read)
+        local = lookup(sections, "SMLocalize", f"LocalName{n}", read)
         if not base or not local:
             break
         pairs.append((base, local))
     # A name the loop above never reached: without its partner, after a
-    # pair with a name missing, or in a later section of the same name.
-    for name, keys in sections:
-        for k, v in keys if name.lower() == "smlocalize" else ():
-            m = re.fullmatch(r"(?i)(?:BaseName|LocalName)([0-9]+)", k)
-            if m and v and int(m.group(1)) >= len(pairs):
-                raise ValueError(f"{k} has no partner, or lies after the first pair with one missing "
-                                 f"({len(pairs)}) or in a second [SMLocalize]: it is never read")
+    # pair with a name missing, a second key of a name, in a later section
+    # of the same name, or with a number the readers never ask for.
+    for i, (name, keys) in enumerate(sections):
+        for j, (k, v) in enumerate(keys if name.lower() == "smlocalize" else ()):
+            m = re.fullmatch(r"(?i)(BaseName|LocalName)([0-9]+)", k)
+            if not m or not v or (i, j) in read and int(m.group(2)) < len(pairs):
+                continue
+            if m.group(2) != str(int(m.group(2))):
+                raise ValueError(f"{k} is never read: the readers ask for {m.group(1)}{int(m.group(2))}")
+            if int(m.group(2)) < len(pairs):
+                raise ValueError(f"{k} is never read: the first {k} of [SMLocalize] is")
+            raise ValueError(f"{k} has no partner, or lies after the first pair with one missing "
+                             f"({len(pairs)}) or in a second [SMLocalize]: it is never read")
     for base, local in pairs:
         if "\\r\\n" in base + local:
             raise ValueError(f"'{base}|{local}': the readers turn \\r\\n into a line break")

@@ -98,19 +98,35 @@ bool Grants(ACE_HEADER* ace, DWORD& mask, PSID (&sids)[2], bool& unreadable) {
     return true;
 }
 
-// Whether each folder name in path, separated by '\' alone, names the
-// folder as it is: no '/', no stream (':'), no wildcard, no control
-// character, no name ending with '.' or ' ' (which Windows drops, "." and
-// ".." among them).
-bool IsPlainFolderPath(LPCWSTR path) {
+// Whether name (length characters) is a device's: CON, PRN, AUX, NUL,
+// CONIN$, CONOUT$, COM1-9, LPT1-9 (and the superscript ones), in any case
+// and with any extension, which Windows opens as the device, not a folder.
+bool IsDeviceName(LPCWSTR name, int length) {
+    int base = 0;
+    while (base < length && name[base] != L'.') ++base;
+    while (base > 0 && name[base - 1] == L' ') --base;
+    for (LPCWSTR device : {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"})
+        if (CompareStringOrdinal(name, base, device, -1, TRUE) == CSTR_EQUAL) return true;
+    return base == 4 &&
+           (CompareStringOrdinal(name, 3, L"COM", 3, TRUE) == CSTR_EQUAL ||
+            CompareStringOrdinal(name, 3, L"LPT", 3, TRUE) == CSTR_EQUAL) &&
+           ((name[3] >= L'1' && name[3] <= L'9') || wcschr(L"\u00b9\u00b2\u00b3", name[3]));
+}
+
+// Null when each folder name in path, separated by '\' alone, names the
+// folder as it is; else why not: a '/', a stream (':'), a wildcard, a
+// control character, a name ending with '.' or ' ' (which Windows drops,
+// "." and ".." among them), a device's name.
+LPCWSTR WhyNotPlain(LPCWSTR path) {
     LPCWSTR begin = path;
     for (LPCWSTR p = path;; ++p) {
         if (*p == L'\0' || *p == L'\\') {
-            if (p == begin || p[-1] == L'.' || p[-1] == L' ') return false;
-            if (*p == L'\0') return true;
+            if (p == begin || p[-1] == L'.' || p[-1] == L' ') return L"is not a plain path";
+            if (IsDeviceName(begin, static_cast<int>(p - begin))) return L"names a device (CON, NUL, COM1...)";
+            if (*p == L'\0') return nullptr;
             begin = p + 1;
         } else if (*p < 32 || wcschr(L"/:*?\"<>|", *p)) {
-            return false;
+            return L"is not a plain path";
         }
     }
 }
@@ -136,6 +152,22 @@ LPCWSTR WhyNotLongName(LPCWSTR folder) {
     return CompareStringOrdinal(name, -1, folder, -1, TRUE) == CSTR_EQUAL
                ? nullptr
                : L"is a short (8.3) name: give the folder's long name";
+}
+
+// Null when root ("X:\") is the letter of a local fixed volume; else why
+// not. A letter that subst or a mapping made names a folder or a share, and
+// may name another tree, or none, for SYSTEM than for the installing user.
+LPCWSTR WhyNotLocalFixedDrive(LPCWSTR root) {
+    const WCHAR kVolume[] = L"\\Device\\HarddiskVolume";
+    const size_t kVolumeChars = ARRAYSIZE(kVolume) - 1;
+    WCHAR drive[3] = {root[0], L':', L'\0'};
+    WCHAR device[MAX_PATH];
+    if (!QueryDosDeviceW(drive, device, ARRAYSIZE(device)) ||
+        wcsncmp(device, kVolume, kVolumeChars) != 0 || !device[kVolumeChars] ||
+        wcsspn(device + kVolumeChars, L"0123456789") != wcslen(device + kVolumeChars))
+        return L"is not the letter of a local volume (subst or mapped)";
+    if (GetDriveTypeW(root) != DRIVE_FIXED) return L"is not on a fixed drive";
+    return nullptr;
 }
 
 }  // namespace
@@ -177,10 +209,7 @@ LPCWSTR WhyReplaceable(PSECURITY_DESCRIPTOR sd, FolderPlace place, PSID standIn)
     return nullptr;
 }
 
-WineStandIn::WineStandIn() {
-    // Windows' ntdll, which the system itself loads from System32 before
-    // anything else, has no such export: on Windows this stays null.
-    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+WineStandIn::WineStandIn(HMODULE ntdll) {
     if (!ntdll || !GetProcAddress(ntdll, "wine_get_version")) return;
     HANDLE token = nullptr;
     if (!OpenThreadToken(GetCurrentThread(), TOKEN_QUERY, TRUE, &token) &&
@@ -204,11 +233,10 @@ bool InstallDirIsSafe(LPCWSTR installDir, PSID standIn, WCHAR (&folder)[MAX_PATH
         return false;
     }
     path[n - 1] = L'\0';
-    bool plain = IsPlainFolderPath(path + 3);
+    why = WhyNotPlain(path + 3);
     path[n - 1] = L'\\';
-    if (!plain) {
+    if (why) {
         JoinPath(folder, {installDir});
-        why = L"is not a plain path";
         return false;
     }
     if (IsInWindowsFolder(path)) {
@@ -216,21 +244,25 @@ bool InstallDirIsSafe(LPCWSTR installDir, PSID standIn, WCHAR (&folder)[MAX_PATH
         why = L"is in the Windows folder";
         return false;
     }
-    // From the root down: each folder's end, while the folders exist.
+    JoinPath(folder, {L"?:\\"});
+    folder[0] = path[0];
+    why = WhyNotLocalFixedDrive(folder);
+    if (why) return false;
+    // From the root down, while the folders exist: each folder's attributes
+    // are read once, before the folder above it is judged (which depends on
+    // whether the installer makes this one).
+    DWORD attributes = GetFileAttributesW(folder);
+    DWORD error = GetLastError();
     for (int end = 2; end < n;) {
-        WCHAR keep = path[end + 1];
-        path[end + 1] = L'\0';  // the folder with its backslash
-        JoinPath(folder, {path});
-        path[end + 1] = keep;
-        int next = end + 1;
-        while (next < n && path[next] != L'\\') ++next;
         bool root = end == 2;
-        if (root && GetDriveTypeW(folder) == DRIVE_REMOTE) {
-            why = L"is on a network drive";
+        if (attributes == INVALID_FILE_ATTRIBUTES) {
+            // Only a folder that is not there is the installer's to make;
+            // one this account cannot read may be anyone's.
+            if (!root && (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND))
+                return true;
+            why = L"cannot be read";
             return false;
         }
-        DWORD attributes = GetFileAttributesW(folder);
-        if (attributes == INVALID_FILE_ATTRIBUTES) return true;  // made by the installer
         if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
             why = L"is a file";
             return false;
@@ -241,12 +273,15 @@ bool InstallDirIsSafe(LPCWSTR installDir, PSID standIn, WCHAR (&folder)[MAX_PATH
         }
         why = WhyNotLongName(folder);
         if (why) return false;
-        bool createsBelow = false;
+        int next = end + 1;
+        while (next < n && path[next] != L'\\') ++next;
+        WCHAR child[MAX_PATH] = L"";
         if (next < n) {
-            WCHAR child[MAX_PATH];
-            lstrcpynW(child, path, next + 2);
-            createsBelow = GetFileAttributesW(child) == INVALID_FILE_ATTRIBUTES;
+            lstrcpynW(child, path, next + 2);  // with its backslash
+            attributes = GetFileAttributesW(child);
+            error = GetLastError();
         }
+        bool createsBelow = child[0] && attributes == INVALID_FILE_ATTRIBUTES;
         PSECURITY_DESCRIPTOR sd = nullptr;
         DWORD r = GetNamedSecurityInfoW(folder, SE_FILE_OBJECT,
                                         OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
@@ -255,6 +290,7 @@ bool InstallDirIsSafe(LPCWSTR installDir, PSID standIn, WCHAR (&folder)[MAX_PATH
                                  : L"has permissions that cannot be read";
         LocalFree(sd);
         if (why) return false;
+        JoinPath(folder, {child});
         end = next;
     }
     return true;

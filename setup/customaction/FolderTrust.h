@@ -18,10 +18,13 @@ LPCWSTR WhyReplaceable(PSECURITY_DESCRIPTOR sd, FolderPlace place, PSID standIn)
 
 // The account that stands in for the trusted owner: the process's own
 // user, and only on Wine, which gives every file to that account and
-// keeps no other owner. Null on Windows (and when the user cannot be read).
+// keeps no other owner. Wine is told by ntdll's export wine_get_version:
+// Windows' ntdll, which the system loads from System32 into every process
+// before anything else, has none. Null on Windows (and when the user
+// cannot be read).
 class WineStandIn {
 public:
-    WineStandIn();
+    explicit WineStandIn(HMODULE ntdll = GetModuleHandleW(L"ntdll.dll"));
     PSID Sid() const { return sid_; }
 
 private:
@@ -30,6 +33,8 @@ private:
 };
 
 // The decision for the install folder (a local path ending with a
-// backslash): true when it and every folder above it are safe; else false
-// with the folder at fault and the reason.
+// backslash): true when its drive letter names a local fixed volume and
+// it and every folder above it are safe (one that is not there the
+// installer makes; one that cannot be read is not safe); else false with
+// the folder at fault and the reason.
 bool InstallDirIsSafe(LPCWSTR installDir, PSID standIn, WCHAR (&folder)[MAX_PATH], LPCWSTR& why);

@@ -247,6 +247,7 @@ TEST(folderTrust, RefusesPathsThatAreNotPlainLocalFolders) {
     const std::wstring shortDir = std::wstring(shortName) + L"Powerkeep\\";
     const wchar_t* const kNotLocal = L"is not a folder on a local drive";
     const wchar_t* const kNotPlain = L"is not a plain path";
+    const wchar_t* const kDevice = L"names a device (CON, NUL, COM1...)";
     struct Row {
         std::wstring path;
         const wchar_t* why;  // null: safe
@@ -269,6 +270,19 @@ TEST(folderTrust, RefusesPathsThatAreNotPlainLocalFolders) {
         {L"C:\\Windows\\System32\\Powerkeep\\", L"is in the Windows folder",
          L"C:\\Windows\\System32\\Powerkeep\\"},
         {shortDir, L"is a short (8.3) name: give the folder's long name", shortName},
+        {L"C:\\Program Files\\NUL\\", kDevice, L"C:\\Program Files\\NUL\\"},
+        {L"C:\\con\\Powerkeep\\", kDevice, L"C:\\con\\Powerkeep\\"},
+        {L"C:\\Program Files\\Aux.txt\\", kDevice, L"C:\\Program Files\\Aux.txt\\"},
+        {L"C:\\Program Files\\prn .log\\", kDevice, L"C:\\Program Files\\prn .log\\"},
+        {L"C:\\Program Files\\Com1\\", kDevice, L"C:\\Program Files\\Com1\\"},
+        {L"C:\\Program Files\\LPT9.a.b\\", kDevice, L"C:\\Program Files\\LPT9.a.b\\"},
+        {L"C:\\Program Files\\COM\u00b2\\", kDevice, L"C:\\Program Files\\COM\u00b2\\"},
+        {L"C:\\Program Files\\conout$\\", kDevice, L"C:\\Program Files\\conout$\\"},
+        // Names that only begin like a device's are folders.
+        {L"C:\\Program Files\\Console\\", nullptr, L""},
+        {L"C:\\Program Files\\NULL.txt\\", nullptr, L""},
+        {L"C:\\Program Files\\COM10\\", nullptr, L""},
+        {L"C:\\Program Files\\.con\\", nullptr, L""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::PrintToString(row.path));
@@ -280,6 +294,78 @@ TEST(folderTrust, RefusesPathsThatAreNotPlainLocalFolders) {
         EXPECT_EQ(std::wstring(why ? why : L"(none)"), row.why);
         EXPECT_EQ(std::wstring(folder), row.folder);
     }
+}
+
+// A drive letter names the tree the folders are judged in only when it is
+// a local fixed volume's: a letter made with subst (DefineDosDeviceW, in
+// the caller's own namespace) names a folder, which SYSTEM's namespace may
+// not have or may give another tree. The letters are the test's own and
+// are removed after it.
+class DefinedLetter {
+public:
+    DefinedLetter(DWORD flags, LPCWSTR target) : target_(target), raw_(flags & DDD_RAW_TARGET_PATH) {
+        WCHAR device[MAX_PATH];
+        for (WCHAR letter = L'P'; letter <= L'Y' && !letter_[0]; ++letter) {
+            WCHAR drive[3] = {letter, L':', L'\0'};
+            if (QueryDosDeviceW(drive, device, ARRAYSIZE(device)) == 0 &&
+                DefineDosDeviceW(flags, drive, target))
+                lstrcpyW(letter_, drive);
+        }
+    }
+    ~DefinedLetter() {
+        if (letter_[0])
+            DefineDosDeviceW(DDD_REMOVE_DEFINITION | DDD_EXACT_MATCH_ON_REMOVE |
+                                 (raw_ ? DDD_RAW_TARGET_PATH : 0),
+                             letter_, target_);
+    }
+    DefinedLetter(const DefinedLetter&) = delete;
+    DefinedLetter& operator=(const DefinedLetter&) = delete;
+    // "X:", or empty when no free letter could be defined.
+    std::wstring Letter() const { return letter_; }
+
+private:
+    LPCWSTR target_;
+    bool raw_;
+    WCHAR letter_[3] = L"";
+};
+
+TEST(folderTrust, TheDriveLetterMustNameALocalFixedVolume) {
+    WineStandIn standIn;
+    ASSERT_NE(standIn.Sid(), nullptr) << "these tests run on Wine";
+    WCHAR volume[MAX_PATH];
+    ASSERT_NE(QueryDosDeviceW(L"C:", volume, ARRAYSIZE(volume)), 0u) << GetLastError();
+    DefinedLetter substituted(0, L"C:\\Program Files");
+    DefinedLetter onVolume(DDD_RAW_TARGET_PATH, volume);
+    struct Row {
+        const char* what;
+        std::wstring letter;
+        const wchar_t* why;
+    } rows[] = {
+        {"a subst letter into Program Files", substituted.Letter(),
+         L"is not the letter of a local volume (subst or mapped)"},
+        // Wine shows a letter defined while it runs on C:'s volume as no
+        // drive at all (DRIVE_NO_ROOT_DIR).
+        {"a letter on C:'s volume that is no fixed drive", onVolume.Letter(),
+         L"is not on a fixed drive"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_FALSE(row.letter.empty()) << "no free letter defined: " << GetLastError();
+        WCHAR folder[MAX_PATH];
+        LPCWSTR why = nullptr;
+        EXPECT_FALSE(InstallDirIsSafe((row.letter + L"\\Powerkeep\\").c_str(), standIn.Sid(), folder, why));
+        EXPECT_EQ(std::wstring(why ? why : L"(none)"), row.why);
+        EXPECT_EQ(std::wstring(folder), row.letter + L"\\");
+    }
+}
+
+// Wine is told by ntdll's export alone: a module without it is Windows',
+// and there nobody stands in for the trusted owner.
+TEST(folderTrust, TheStandInAsksTheModuleForWine) {
+    EXPECT_NE(WineStandIn(GetModuleHandleW(L"ntdll.dll")).Sid(), nullptr);
+    EXPECT_EQ(WineStandIn(GetModuleHandleW(nullptr)).Sid(), nullptr) << "this program is no Wine";
+    EXPECT_EQ(WineStandIn(GetModuleHandleW(L"kernel32.dll")).Sid(), nullptr);
+    EXPECT_EQ(WineStandIn(nullptr).Sid(), nullptr);
 }
 
 }  // namespace

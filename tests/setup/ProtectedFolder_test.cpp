@@ -77,7 +77,6 @@ TEST(protectedFolder, TheCheckFindsOthers) {
         L"D:P(A;OICI;FA;;;SY)(A;OICI;WD;;;WD)",                   // change the DACL
         L"D:P(A;OICI;FA;;;SY)(A;OICI;SD;;;S-1-5-21-1-2-3-1001)",  // delete
         L"D:(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)",                    // inherits the temp folder's
-        L"D:NO_ACCESS_CONTROL",                                   // a null DACL
     };
     for (const wchar_t* sddl : sddls) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(sddl)));
@@ -87,6 +86,16 @@ TEST(protectedFolder, TheCheckFindsOthers) {
         EXPECT_NE(OthersWhoMayChange(sd), L"");
         LocalFree(sd);
     }
+}
+
+// A null DACL lets everyone do everything, protected or not. (Wine reads
+// "D:NO_ACCESS_CONTROL" as an empty DACL, so it is built by hand.)
+TEST(protectedFolder, TheCheckFindsANullDacl) {
+    SECURITY_DESCRIPTOR sd;
+    ASSERT_TRUE(InitializeSecurityDescriptor(&sd, SECURITY_DESCRIPTOR_REVISION));
+    ASSERT_TRUE(SetSecurityDescriptorDacl(&sd, TRUE, nullptr, FALSE));
+    ASSERT_TRUE(SetSecurityDescriptorControl(&sd, SE_DACL_PROTECTED, SE_DACL_PROTECTED));
+    EXPECT_EQ(OthersWhoMayChange(&sd), L"no DACL: everyone has every right");
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ S='[SMLocalize]\nAppName=Powerkeep\n'
 cases=(
   "as shipped|utf16|${S}BaseName0=Powerkeep.lnk\nLocalName0=USB 充電の設定.lnk\nBaseName1=Uninstall Powerkeep.lnk\nLocalName1=Uninstall Powerkeep.lnk|Powerkeep.lnk|USB 充電の設定.lnk^Uninstall Powerkeep.lnk|Uninstall Powerkeep.lnk|reads them"
   "spaces around = and the line|utf16|  [SMLocalize]  \n  BaseName0 =  A.lnk  \n\tLocalName0\t=\tB C.lnk|A.lnk|B C.lnk|reads them"
-  "duplicate keys: the first wins|utf16|${S}BaseName0=A.lnk\nLocalName0=B.lnk\nLocalName0=C.lnk\nBaseName0=D.lnk|A.lnk|B.lnk|reads them"
+  "a key twice: the first is read|utf16|${S}BaseName0=A.lnk\nLocalName0=B.lnk\nLocalName0=C.lnk|A.lnk|B.lnk|LocalName0 is never read: the first LocalName0 of [SMLocalize] is"
+  "a number spelled with a zero|utf16|${S}BaseName0=A.lnk\nLocalName0=B.lnk\nBaseName1=C.lnk\nLocalName1=D.lnk\nBaseName01=E.lnk|A.lnk|B.lnk^C.lnk|D.lnk|BaseName01 is never read: the readers ask for BaseName1"
   "names without case|utf16|[smlocalize]\nbasename0=A.lnk\nLOCALNAME0=B.lnk|A.lnk|B.lnk|reads them"
   "comment lines|utf16|${S};BaseName0=X.lnk\nBaseName0=A.lnk\n; LocalName0=Y.lnk\nLocalName0=B.lnk|A.lnk|B.lnk|reads them"
   "a comment is no part of the value|utf16|${S}BaseName0=A.lnk ; old\nLocalName0=B.lnk|A.lnk ; old|B.lnk|reads them"
@@ -68,6 +69,6 @@ for c in "${cases[@]}"; do
   fi
 done
 
-# In the build: a catalogue that cannot be read fails make-msi.sh, before
-# it writes anything.
+# That make-msi.sh fails on such a catalogue, and writes no package, is
+# check_package_inputs.sh's.
 if [ $failed = 0 ]; then echo "OK: the build reads catalogues as the INI reader does, and refuses what it cannot read"; else exit 1; fi

@@ -83,6 +83,7 @@ cases=(
   "a catalogue cut in the middle of a character|truncate -s -1|not UTF-16LE at byte"
   "a catalogue in UTF-8|iconv -f UTF-16 -t UTF-8 -o t.ini|no UTF-16LE byte-order mark"
   "a pair after a missing one|pair|lies after the first pair with one missing"
+  "a name given twice|twice|LocalName0 is never read"
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r name change says <<<"$c"
@@ -92,6 +93,7 @@ for c in "${cases[@]}"; do
     truncate*) $change "$f" ;;
     iconv*) $change "$f" && mv t.ini "$f" ;;
     pair) { cat "$f"; printf 'BaseName7=A.lnk\r\nLocalName7=B.lnk\r\n' | iconv -f UTF-8 -t UTF-16LE; } > t.ini && mv t.ini "$f" ;;
+    twice) { cat "$f"; printf 'LocalName0=B.lnk\r\n' | iconv -f UTF-8 -t UTF-16LE; } > t.ini && mv t.ini "$f" ;;
   esac
   [ "$(codes)" = failed ] || { fail "$name: the package was built"; continue; }
   grep -qF "$f: " build.out && grep -qF "$says" build.out || fail "$name: the build says: $(cat build.out)"

@@ -585,8 +585,9 @@ TEST_F(shippedSetupAction, FailuresLeaveTheEntriesAndSucceed) {
          "Powerkeep: UndoRestoreEntries: CustomActionData is not install folder|Start-menu "
          "folder|plan|names"},
     };
-    // Plans that are not one step for each pair, a '.' and the plan's tag;
-    // each entry that reads the steps given an empty plan.
+    // Plans that are not one step for each pair, a '.' and the plan's tag
+    // (a step count and a tag that pass, with another separator, among
+    // them); each entry that reads the steps given an empty plan.
     const std::string tag = kTag;
     const std::pair<const char*, std::string> plans[] = {
         {"RestoreEntries", ""},        {"UndoRestoreEntries", ""},
@@ -594,7 +595,7 @@ TEST_F(shippedSetupAction, FailuresLeaveTheEntriesAndSucceed) {
         {"RestoreEntries", "RR." + tag}, {"RestoreEntries", "RRRRR." + tag},
         {"RestoreEntries", "RRRR"},    {"RestoreEntries", "RRRR."},
         {"RestoreEntries", "RRRR.0badc0d"}, {"RestoreEntries", "RRRR.0badc0dee"},
-        {"RestoreEntries", "RRRR.0BADC0DE"}, {"RestoreEntries", "RRRR-0badc0de"},
+        {"RestoreEntries", "RRRR.0BADC0DE"}, {"RestoreEntries", "RRRR,0badc0de"},
         {"RestoreEntries", "RRRX.0badc0de"}};
     for (const auto& p : plans)
         cases.push_back({std::string(p.first) + " with plan \"" + p.second + "\"", true,
