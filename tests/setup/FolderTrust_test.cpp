@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "FaultInject.h"
 #include "FolderTrust.h"
 
 namespace {
@@ -366,6 +367,53 @@ TEST(folderTrust, TheStandInAsksTheModuleForWine) {
     EXPECT_EQ(WineStandIn(GetModuleHandleW(nullptr)).Sid(), nullptr) << "this program is no Wine";
     EXPECT_EQ(WineStandIn(GetModuleHandleW(L"kernel32.dll")).Sid(), nullptr);
     EXPECT_EQ(WineStandIn(nullptr).Sid(), nullptr);
+}
+
+// Every call that reads a folder's attributes, failed in turn with each
+// error Windows gives: only "not found", below the root, is a folder the
+// installer makes; any other failure, and any at the root, refuses the
+// folder the call was handed, as "cannot be read". (Wine runs as root, so
+// no folder's permissions make the call fail by themselves.)
+TEST(folderTrust, AFolderThatCannotBeReadIsRefused) {
+    WineStandIn standIn;
+    ASSERT_NE(standIn.Sid(), nullptr) << "these tests run on Wine";
+    // Three folders that exist and one the installer makes, all safe here.
+    const wchar_t kDir[] = L"C:\\Program Files\\Common Files\\Powerkeep\\";
+    WCHAR folder[MAX_PATH];
+    LPCWSTR why = nullptr;
+    ASSERT_TRUE(InstallDirIsSafe(kDir, standIn.Sid(), folder, why)) << testing::PrintToString(
+        std::wstring(why ? why : L""));
+    HMODULE decision = GetModuleHandleW(L"folder_trust.dll");
+    ASSERT_GT(FaultHookModule(decision), 0);
+    const DWORD errors[] = {ERROR_ACCESS_DENIED, ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND,
+                            ERROR_SHARING_VIOLATION, ERROR_NOT_READY, ERROR_INVALID_NAME};
+    for (DWORD error : errors) {
+        for (unsigned n = 1;; ++n) {
+            SCOPED_TRACE(testing::Message() << "call " << n << " fails with " << error);
+            FaultReset();
+            ASSERT_TRUE(FaultArm("GetFileAttributesW", n, error));
+            why = nullptr;
+            bool safe = InstallDirIsSafe(kDir, standIn.Sid(), folder, why);
+            std::wstring failedOn;
+            for (size_t i = 0; i < FaultCallCount(); ++i)
+                if (FaultCallAt(i).failed) failedOn = FaultCallAt(i).path;
+            if (failedOn.empty()) {
+                EXPECT_GT(n, 4u) << "not every folder on the way was read";
+                break;
+            }
+            bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+            if (missing && failedOn.size() > 3) {
+                EXPECT_TRUE(safe) << "on " << testing::PrintToString(failedOn) << ": "
+                                  << testing::PrintToString(std::wstring(why ? why : L""));
+            } else {
+                EXPECT_FALSE(safe) << "on " << testing::PrintToString(failedOn);
+                EXPECT_EQ(std::wstring(why ? why : L"(none)"), L"cannot be read");
+                EXPECT_EQ(std::wstring(folder), failedOn);
+            }
+        }
+    }
+    FaultReset();
+    FaultUnhookModule(decision);
 }
 
 }  // namespace
