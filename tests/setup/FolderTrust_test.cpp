@@ -2,8 +2,9 @@
 // writes in SDDL or builds entry by entry: Wine gives every file to its one
 // user and keeps no entries but the owner's and Everyone's, so the installer
 // tests can show only those; the descriptors Windows gives its folders are
-// decided here. The paths the decision refuses before it reads any
-// descriptor are tried on this prefix's real folders.
+// decided here. The paths and drive letters the decision refuses before it
+// reads any descriptor are tried on this prefix's real folders and letters,
+// and folders that cannot be read by failing the decision's own calls.
 #include <windows.h>
 #include <sddl.h>
 #include <gtest/gtest.h>
