@@ -225,7 +225,18 @@ DWORD WINAPI RunJob(LPVOID p) {
     job->result = (*job->call)();
     return 0;
 }
+// The cell running now, for a crash: it ends the program naming the cell.
+std::string g_cell;
+LONG WINAPI NameTheCrashedCell(EXCEPTION_POINTERS* info) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "CRASH: exception 0x%08lx in %s\n",
+                 static_cast<unsigned long>(info->ExceptionRecord->ExceptionCode), g_cell.c_str());
+    std::fflush(stderr);
+    TerminateProcess(GetCurrentProcess(), 3);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
 UINT Bounded(const std::string& cell, const std::function<UINT()>& call) {
+    g_cell = cell;
     BoundedJob job{&call, 0};
     HANDLE thread = CreateThread(nullptr, 0, RunJob, &job, 0, nullptr);
     if (!thread) {
@@ -259,6 +270,7 @@ protected:
     void SetUp() override {
         mgtest::StartMenuTest::SetUp();
         if (HasFatalFailure()) return;
+        SetUnhandledExceptionFilter(NameTheCrashedCell);
         action_.Reset(LoadLibraryW(PK_SETUP_ACTION_W));
         ASSERT_NE(action_.Get(), nullptr) << "cannot load " << Narrow(PK_SETUP_ACTION_W);
         ASSERT_GT(FaultHookModule(action_.Get()), 0);
