@@ -1,7 +1,6 @@
 #include "FolderTrust.h"
 
 #include <aclapi.h>
-#include <sddl.h>
 
 #include <cwchar>
 
@@ -11,19 +10,24 @@ namespace {
 
 // SYSTEM, Administrators, TrustedInstaller; CREATOR OWNER and OWNER RIGHTS
 // stand for the owner, which WhyReplaceable has found to be one of them.
-const WCHAR* const kTrusted[] = {
-    L"S-1-5-18", L"S-1-5-32-544",
-    L"S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464", L"S-1-3-0", L"S-1-3-4"};
+// Laid out as the platform lays out a SID (revision, count, authority,
+// sub-authorities), so that no conversion can fail on the way to a verdict.
+struct KnownSid {
+    BYTE revision, count;
+    BYTE authority[6];
+    DWORD sub[6];
+};
+const KnownSid kTrusted[] = {
+    {1, 1, {0, 0, 0, 0, 0, 5}, {18}},
+    {1, 2, {0, 0, 0, 0, 0, 5}, {32, 544}},
+    {1, 6, {0, 0, 0, 0, 0, 5}, {80, 956008885u, 3418522649u, 1831038044u, 1853292631u, 2271478464u}},
+    {1, 1, {0, 0, 0, 0, 0, 3}, {0}},
+    {1, 1, {0, 0, 0, 0, 0, 3}, {4}}};
 
 bool IsTrusted(PSID sid, PSID standIn) {
     if (standIn && EqualSid(sid, standIn)) return true;
-    for (LPCWSTR text : kTrusted) {
-        PSID trusted = nullptr;
-        if (!ConvertStringSidToSidW(text, &trusted)) continue;
-        bool same = EqualSid(sid, trusted) != FALSE;
-        LocalFree(trusted);
-        if (same) return true;
-    }
+    for (const KnownSid& trusted : kTrusted)
+        if (EqualSid(sid, const_cast<KnownSid*>(&trusted))) return true;
     return false;
 }
 
@@ -123,8 +127,9 @@ bool IsInWindowsFolder(LPCWSTR path) {
     UINT n = GetSystemWindowsDirectoryW(windows, ARRAYSIZE(windows));
     if (n == 0 || n >= ARRAYSIZE(windows) - 1) return true;  // cannot tell
     if (windows[n - 1] != L'\\') windows[n++] = L'\\';
-    return lstrlenW(path) >= static_cast<int>(n) &&
-           CompareStringOrdinal(path, n, windows, n, TRUE) == CSTR_EQUAL;
+    if (lstrlenW(path) < static_cast<int>(n)) return false;
+    int order = CompareStringOrdinal(path, n, windows, n, TRUE);
+    return order == CSTR_EQUAL || order == 0;  // 0: cannot tell
 }
 
 // Null when folder (an existing folder, ending with '\') is named by its
@@ -182,9 +187,12 @@ WineStandIn::WineStandIn() {
     // anything else, has no such export: on Windows this stays null.
     HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
     if (!ntdll || !GetProcAddress(ntdll, "wine_get_version")) return;
+    // The process's account only when the thread has none of its own: a
+    // thread token that cannot be opened leaves the account unknown.
     HANDLE token = nullptr;
     if (!OpenThreadToken(GetCurrentThread(), TOKEN_QUERY, TRUE, &token) &&
-        !OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+        (GetLastError() != ERROR_NO_TOKEN ||
+         !OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)))
         return;
     DWORD size = 0;
     if (GetTokenInformation(token, TokenUser, buffer_, sizeof(buffer_), &size))
@@ -225,9 +233,12 @@ bool InstallDirIsSafe(LPCWSTR installDir, PSID standIn, WCHAR (&folder)[MAX_PATH
         int next = end + 1;
         while (next < n && path[next] != L'\\') ++next;
         bool root = end == 2;
-        if (root && GetDriveTypeW(folder) == DRIVE_REMOTE) {
-            why = L"is on a network drive";
-            return false;
+        if (root) {
+            UINT type = GetDriveTypeW(folder);
+            why = type == DRIVE_REMOTE                                ? L"is on a network drive"
+                  : type == DRIVE_UNKNOWN || type == DRIVE_NO_ROOT_DIR ? L"is on a drive of unknown type"
+                                                                       : nullptr;
+            if (why) return false;
         }
         DWORD attributes = GetFileAttributesW(folder);
         if (attributes == INVALID_FILE_ATTRIBUTES) return true;  // made by the installer
