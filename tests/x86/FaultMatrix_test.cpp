@@ -134,15 +134,15 @@ const std::set<std::string> kPathFunctions = {
     "GetNamedSecurityInfoW"};
 const std::set<std::string> kLoadFunctions = {"LoadLibraryA", "LoadLibraryW", "LoadLibraryExW"};
 
-struct Call {
+struct SeenCall {
     std::string function;
     unsigned occurrence;
     bool failed;
     std::wstring path;
 };
 
-std::vector<Call> RecordedCalls() {
-    std::vector<Call> calls;
+std::vector<SeenCall> RecordedCalls() {
+    std::vector<SeenCall> calls;
     for (size_t i = 0; i < FaultCallCount(); ++i) {
         FaultCall c = FaultCallAt(i);
         calls.push_back({c.function, c.occurrence, c.failed, c.path ? c.path : L""});
@@ -313,7 +313,7 @@ protected:
 
     // The entry or export called as the installer calls it: through the
     // thunk, which checks the convention.
-    UINT Call(const char* entry, Kind kind) {
+    UINT Invoke(const char* entry, Kind kind) {
         if (kind == Kind::Export) {
             mgtest::ExportFn fn = dll_.Find(entry);
             EXPECT_NE(fn, nullptr) << entry;
@@ -399,17 +399,19 @@ protected:
     // A run of the path, armed with `arm` (none for the clean run).
     struct Run {
         UINT result = 0;
-        std::vector<Call> calls;
+        std::vector<SeenCall> calls;
         State before, after;
         std::map<std::string, std::string> properties;
     };
-    Run RunPath(const Path& path, const std::string& cell, const Call* arm = nullptr,
+    Run RunPath(const Path& path, const std::string& cell, const SeenCall* arm = nullptr,
                 DWORD error = 0) {
         Run run;
         Arrange(path);
         run.before = Snapshot();
         FaultReset();
-        if (arm) EXPECT_TRUE(FaultArm(arm->function.c_str(), arm->occurrence, error)) << cell;
+        if (arm) {
+            EXPECT_TRUE(FaultArm(arm->function.c_str(), arm->occurrence, error)) << cell;
+        }
         {
             // The Menuglot the action loads is hooked from its load to its end.
             LoadRecorder hooks(
@@ -419,7 +421,7 @@ protected:
                 [](const std::wstring& p, HMODULE m) {
                     if (EndsWithNoCase(p, L"\\Menuglot.dll")) FaultUnhookModule(m);
                 });
-            run.result = Bounded(cell, [&] { return Call(path.entry, path.kind); });
+            run.result = Bounded(cell, [&] { return Invoke(path.entry, path.kind); });
         }
         run.calls = RecordedCalls();
         EXPECT_EQ(FaultCallsLost(), 0u) << cell;
@@ -458,14 +460,14 @@ protected:
     }
 
     // The oracle: what broke a rule in this cell, empty when none did.
-    std::string Judge(const Path& path, const Run& clean, const Run& run, const Call& armed,
+    std::string Judge(const Path& path, const Run& clean, const Run& run, const SeenCall& armed,
                       DWORD error) {
         std::string broke;
         auto rule = [&](bool holds, const std::string& what) {
             if (!holds) broke += (broke.empty() ? "" : "; ") + what;
         };
-        const Call* failed = nullptr;
-        for (const Call& c : run.calls) {
+        const SeenCall* failed = nullptr;
+        for (const SeenCall& c : run.calls) {
             if (c.failed) failed = &c;
             if (!kPathFunctions.count(c.function)) continue;
             // Two paths (a move) are recorded as "from -> to".
@@ -501,11 +503,11 @@ protected:
             if (!p.at("RestoreEntries").empty() && p.at("UndoRestoreEntries") == p.at("RestoreEntries")) {
                 // The plan it made, run and undone.
                 SetProperty("CustomActionData", p.at("RestoreEntries"));
-                Call("RestoreEntries", Kind::Step);
+                Invoke("RestoreEntries", Kind::Step);
                 State restored = Snapshot();
                 std::string items = EachItemBeforeOrDone(run.before, restoreDone_, restored);
                 rule(items.empty(), "its plan, run: " + items);
-                Call("UndoRestoreEntries", Kind::Step);
+                Invoke("UndoRestoreEntries", Kind::Step);
                 rule(Snapshot() == run.before, "its plan, run and undone, left:\n" + Describe(Snapshot()));
             }
             break;
@@ -522,7 +524,10 @@ protected:
                 }
                 return out;
             };
+            // A folder the cell's failed call reported missing counts as missing.
             std::set<std::string> made = split(clean.properties.at("RemoveMadeFolders"));
+            if (failed && (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND))
+                made.insert(Narrow(failed->path));
             for (const char* name : {"POWERKEEPMADEFOLDERS", "RemoveMadeFolders"})
                 for (const std::string& f : split(run.properties.at(name)))
                     rule(made.count(f) > 0, std::string(name) + " names " + f + ", which existed");
@@ -542,7 +547,7 @@ protected:
                 rule(items.empty(), items);
             }
             if (path.twin) {
-                Call(path.twin, path.kind);
+                Invoke(path.twin, path.kind);
                 State undone = Snapshot();
                 rule(undone == run.before, std::string(path.twin) + " after it left:\n" + Describe(undone));
             }
@@ -561,7 +566,7 @@ protected:
         if (path.kind == Kind::PlanEntries) {
             // What the clean plan's restore gives, for the plans the cells make.
             SetProperty("CustomActionData", clean.properties.at("RestoreEntries"));
-            Call("RestoreEntries", Kind::Step);
+            Invoke("RestoreEntries", Kind::Step);
             restoreDone_ = Snapshot();
             EXPECT_NE(restoreDone_, clean.before) << "the clean plan restores nothing";
         }
@@ -569,7 +574,7 @@ protected:
         std::vector<std::string> broken;
         int cells = 0;
         auto start = std::chrono::steady_clock::now();
-        for (const Call& call : clean.calls) {
+        for (const SeenCall& call : clean.calls) {
             if (kNotFailed.count(call.function)) continue;
             for (DWORD error : ErrorsOf(call.function)) {
                 std::string cell = call.function + "#" + std::to_string(call.occurrence) + " " +
@@ -605,7 +610,7 @@ protected:
         default:
             EXPECT_NE(clean.after, clean.before) << path.entry << " changed nothing";
             if (path.twin) {
-                Call(path.twin, path.kind);
+                Invoke(path.twin, path.kind);
                 EXPECT_EQ(Snapshot(), clean.before) << path.twin << " did not undo it";
             }
         }
