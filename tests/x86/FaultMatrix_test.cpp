@@ -89,6 +89,9 @@ std::vector<DWORD> ErrorsOf(const std::string& function) {
         {"SHGetFolderPathW", {ERROR_PATH_NOT_FOUND}},
         {"SHGetSpecialFolderPathA", {ERROR_PATH_NOT_FOUND}},
         {"SystemFunction036", {ERROR_NOT_ENOUGH_MEMORY}},
+        // Their failure value alone tells it: they set no error code.
+        {"GetDriveTypeW", {NO_ERROR}},
+        {"LockResource", {NO_ERROR}},
     };
     auto it = errors.find(function);
     return it == errors.end() ? std::vector<DWORD>{ERROR_ACCESS_DENIED} : it->second;
@@ -115,6 +118,7 @@ std::string ErrorName(DWORD error) {
         {ERROR_FUNCTION_FAILED, "ERROR_FUNCTION_FAILED"},
         {ERROR_INSTALL_FAILURE, "ERROR_INSTALL_FAILURE"},
     };
+    if (error == NO_ERROR) return "(its failure value)";
     auto it = names.find(error);
     return it == names.end() ? std::to_string(error) : it->second;
 }
@@ -571,6 +575,13 @@ protected:
             EXPECT_NE(restoreDone_, clean.before) << "the clean plan restores nothing";
         }
         ExpectCleanRunDoesItsWork(path, clean);
+        // Where the path reaches Menuglot, its calls are seen too (it alone
+        // moves files by ANSI names).
+        if (std::string(path.entry) == "TranslateEntries") {
+            EXPECT_TRUE(std::any_of(clean.calls.begin(), clean.calls.end(),
+                                    [](const SeenCall& c) { return c.function == "MoveFileA"; }))
+                << "the Menuglot the action loads was not hooked";
+        }
         std::vector<std::string> broken;
         int cells = 0;
         auto start = std::chrono::steady_clock::now();
