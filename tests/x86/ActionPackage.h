@@ -14,6 +14,14 @@
 
 using MsiHandle = Owned<MSIHANDLE, MsiCloseHandle>;
 
+// The pairs of names the package lists (PowerkeepEntries, base and localized
+// name in turn), and the tag of the plans tests write by hand.
+inline constexpr const char kPackagePairs[] =
+    "Powerkeep.lnk|USB charging.lnk|Uninstall Powerkeep.lnk|Remove USB charging.lnk|"
+    "Powerkeep.lnk|USB-Ladeeinstellungen.lnk|Uninstall Powerkeep.lnk|"
+    "Powerkeep deinstallieren.lnk";
+inline constexpr const char kHandTag[] = "0badc0de";
+
 // Writes it at path; a failed step fails the test.
 void WriteActionPackage(const std::wstring& path, const wchar_t* actionDll,
                         const std::vector<const char*>& entries);

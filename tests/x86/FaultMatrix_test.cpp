@@ -627,11 +627,8 @@ protected:
         }
     }
 
-    static constexpr const char* kTag = "0badc0de";
-    static constexpr const char* kPairs =
-        "Powerkeep.lnk|USB charging.lnk|Uninstall Powerkeep.lnk|Remove USB charging.lnk|"
-        "Powerkeep.lnk|USB-Ladeeinstellungen.lnk|Uninstall Powerkeep.lnk|"
-        "Powerkeep deinstallieren.lnk";
+    static constexpr const char* kTag = kHandTag;
+    static constexpr const char* kPairs = kPackagePairs;
     pktest::ScratchDir packageDir_{L"package"};
     pktest::ScratchDir tempDir_{L"temp"};
     std::string temp_, made_;

@@ -174,12 +174,9 @@ protected:
     }
 
     // The tag of the plans tests write by hand.
-    static constexpr const char* kTag = "0badc0de";
+    static constexpr const char* kTag = kHandTag;
 
-    static constexpr const char* kPairs =
-        "Powerkeep.lnk|USB charging.lnk|Uninstall Powerkeep.lnk|Remove USB charging.lnk|"
-        "Powerkeep.lnk|USB-Ladeeinstellungen.lnk|Uninstall Powerkeep.lnk|"
-        "Powerkeep deinstallieren.lnk";
+    static constexpr const char* kPairs = kPackagePairs;
     pktest::ScratchDir packageDir_{L"package"};
     Module action_;
     MsiHandle package_;
