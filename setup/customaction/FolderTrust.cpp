@@ -187,10 +187,9 @@ WineStandIn::WineStandIn() {
     // anything else, has no such export: on Windows this stays null.
     HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
     if (!ntdll || !GetProcAddress(ntdll, "wine_get_version")) return;
-    // The process's account only when the thread has none of its own: a
-    // thread token that cannot be opened leaves the account unknown.
     HANDLE token = nullptr;
     if (!OpenThreadToken(GetCurrentThread(), TOKEN_QUERY, TRUE, &token) &&
+        // The process's account only when the thread has none of its own.
         (GetLastError() != ERROR_NO_TOKEN ||
          !OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)))
         return;
@@ -233,12 +232,9 @@ bool InstallDirIsSafe(LPCWSTR installDir, PSID standIn, WCHAR (&folder)[MAX_PATH
         int next = end + 1;
         while (next < n && path[next] != L'\\') ++next;
         bool root = end == 2;
-        if (root) {
-            UINT type = GetDriveTypeW(folder);
-            why = type == DRIVE_REMOTE                                ? L"is on a network drive"
-                  : type == DRIVE_UNKNOWN || type == DRIVE_NO_ROOT_DIR ? L"is on a drive of unknown type"
-                                                                       : nullptr;
-            if (why) return false;
+        if (root && GetDriveTypeW(folder) == DRIVE_REMOTE) {
+            why = L"is on a network drive";
+            return false;
         }
         DWORD attributes = GetFileAttributesW(folder);
         if (attributes == INVALID_FILE_ATTRIBUTES) return true;  // made by the installer
