@@ -127,9 +127,8 @@ bool IsInWindowsFolder(LPCWSTR path) {
     UINT n = GetSystemWindowsDirectoryW(windows, ARRAYSIZE(windows));
     if (n == 0 || n >= ARRAYSIZE(windows) - 1) return true;  // cannot tell
     if (windows[n - 1] != L'\\') windows[n++] = L'\\';
-    if (lstrlenW(path) < static_cast<int>(n)) return false;
-    int order = CompareStringOrdinal(path, n, windows, n, TRUE);
-    return order == CSTR_EQUAL || order == 0;  // 0: cannot tell
+    return lstrlenW(path) >= static_cast<int>(n) &&
+           CompareStringOrdinal(path, n, windows, n, TRUE) == CSTR_EQUAL;
 }
 
 // Null when folder (an existing folder, ending with '\') is named by its

@@ -50,6 +50,8 @@ const std::map<std::string, const char*> kNotFailed = {
     {"HeapFree", "releases, as CloseHandle"},
     {"FreeLibrary", "releases, as CloseHandle: the module would stay loaded"},
     {"MsiCloseHandle", "releases, as CloseHandle"},
+    {"CompareStringOrdinal", "fails only for an invalid argument (a null string, a negative "
+                             "length other than -1), which the code never passes"},
 };
 
 // The errors a call is failed with: the one Windows most plausibly gives
@@ -73,7 +75,6 @@ std::vector<DWORD> ErrorsOf(const std::string& function) {
         {"ConvertStringSecurityDescriptorToSecurityDescriptorW", {ERROR_NOT_ENOUGH_MEMORY}},
         {"MultiByteToWideChar", {ERROR_NO_UNICODE_TRANSLATION, ERROR_INSUFFICIENT_BUFFER}},
         {"WideCharToMultiByte", {ERROR_NO_UNICODE_TRANSLATION, ERROR_INSUFFICIENT_BUFFER}},
-        {"CompareStringOrdinal", {ERROR_INVALID_PARAMETER}},
         {"GetModuleHandleW", {ERROR_MOD_NOT_FOUND}},
         {"LoadLibraryExW", {ERROR_MOD_NOT_FOUND, ERROR_ACCESS_DENIED}},
         {"GetProcAddress", {ERROR_PROC_NOT_FOUND}},
