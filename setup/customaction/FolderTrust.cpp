@@ -1,7 +1,6 @@
 #include "FolderTrust.h"
 
 #include <aclapi.h>
-#include <sddl.h>
 
 #include <cwchar>
 
@@ -11,19 +10,24 @@ namespace {
 
 // SYSTEM, Administrators, TrustedInstaller; CREATOR OWNER and OWNER RIGHTS
 // stand for the owner, which WhyReplaceable has found to be one of them.
-const WCHAR* const kTrusted[] = {
-    L"S-1-5-18", L"S-1-5-32-544",
-    L"S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464", L"S-1-3-0", L"S-1-3-4"};
+// Laid out as the platform lays out a SID (revision, count, authority,
+// sub-authorities), so that no conversion can fail on the way to a verdict.
+struct KnownSid {
+    BYTE revision, count;
+    BYTE authority[6];
+    DWORD sub[6];
+};
+const KnownSid kTrusted[] = {
+    {1, 1, {0, 0, 0, 0, 0, 5}, {18}},
+    {1, 2, {0, 0, 0, 0, 0, 5}, {32, 544}},
+    {1, 6, {0, 0, 0, 0, 0, 5}, {80, 956008885u, 3418522649u, 1831038044u, 1853292631u, 2271478464u}},
+    {1, 1, {0, 0, 0, 0, 0, 3}, {0}},
+    {1, 1, {0, 0, 0, 0, 0, 3}, {4}}};
 
 bool IsTrusted(PSID sid, PSID standIn) {
     if (standIn && EqualSid(sid, standIn)) return true;
-    for (LPCWSTR text : kTrusted) {
-        PSID trusted = nullptr;
-        if (!ConvertStringSidToSidW(text, &trusted)) continue;
-        bool same = EqualSid(sid, trusted) != FALSE;
-        LocalFree(trusted);
-        if (same) return true;
-    }
+    for (const KnownSid& trusted : kTrusted)
+        if (EqualSid(sid, const_cast<KnownSid*>(&trusted))) return true;
     return false;
 }
 
@@ -213,7 +217,9 @@ WineStandIn::WineStandIn(HMODULE ntdll) {
     if (!ntdll || !GetProcAddress(ntdll, "wine_get_version")) return;
     HANDLE token = nullptr;
     if (!OpenThreadToken(GetCurrentThread(), TOKEN_QUERY, TRUE, &token) &&
-        !OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+        // The process's account only when the thread has none of its own.
+        (GetLastError() != ERROR_NO_TOKEN ||
+         !OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)))
         return;
     DWORD size = 0;
     if (GetTokenInformation(token, TokenUser, buffer_, sizeof(buffer_), &size))

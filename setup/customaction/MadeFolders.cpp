@@ -61,7 +61,9 @@ void KeepOwn(LPCWSTR installDir, LPCWSTR remembered, LPWSTR list) {
     }
 }
 
-// The folders from installDir up to the first one that exists, deepest first.
+// The folders from installDir up to the first one that exists, deepest
+// first. Only a folder the system reports missing counts: one whose
+// attributes cannot be read may exist, and ends the list.
 void Missing(LPCWSTR installDir, LPWSTR list) {
     list[0] = L'\0';
     size_t n = std::wcslen(installDir);
@@ -70,7 +72,11 @@ void Missing(LPCWSTR installDir, LPWSTR list) {
         if (installDir[end] != L'\\' || !IsOwnFolder(installDir, installDir, end + 1)) continue;
         WCHAR folder[MAX_PATH];
         Prefix(installDir, end, folder);
-        if (IsFolder(folder) || !Append(list, folder, end + 1)) return;
+        if (GetFileAttributesW(folder) != INVALID_FILE_ATTRIBUTES) return;
+        DWORD error = GetLastError();
+        if ((error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) ||
+            !Append(list, folder, end + 1))
+            return;
     }
 }
 

@@ -99,9 +99,16 @@ UINT __stdcall PlanEntries(MSIHANDLE install) {
         LogInfo(install, L"PlanEntries: the plan does not fit into CustomActionData");
         return ERROR_SUCCESS;
     }
-    for (LPCWSTR action : {L"TranslateEntries", L"UndoTranslateEntries", L"RestoreEntries",
-                           L"UndoRestoreEntries", L"CommitRestoreEntries"})
-        MsiSetPropertyW(install, action, text);
+    // Each twin's data before its step's, so that no step runs without a
+    // twin that can undo it.
+    for (LPCWSTR action : {L"UndoTranslateEntries", L"TranslateEntries", L"UndoRestoreEntries",
+                           L"CommitRestoreEntries", L"RestoreEntries"}) {
+        if (MsiSetPropertyW(install, action, text) != ERROR_SUCCESS) {
+            LogInfo(install, L"PlanEntries: the data of [1] cannot be set; no step from there on",
+                    {action});
+            return ERROR_SUCCESS;
+        }
+    }
     LogInfo(install, L"PlanEntries: [1] for the pairs in [2]", {plan, menuDir});
     return ERROR_SUCCESS;
 }

@@ -13,10 +13,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "ActionPackage.h"
+#include "LoadRecorder.h"
 #include "Owned.h"
 #include "StdcallCheck.h"
 
@@ -25,24 +26,11 @@ namespace {
 using mgtest::Entries;
 using mgtest::Narrow;
 using mgtest::Pair;
-using MsiHandle = Owned<MSIHANDLE, MsiCloseHandle>;
 using Module = Owned<HMODULE, FreeLibrary>;
 
-// Summary information properties a package needs to open.
-const UINT kTemplate = 7, kPackageCode = 9, kSchema = 14, kWordCount = 15;
-
-const char* const kEntries[] = {"TranslateEntries", "UndoTranslateEntries", "RestoreEntries",
-                                "UndoRestoreEntries", "CommitRestoreEntries", "PlanEntries"};
-
-// Runs one SQL statement on a database, with the record's fields for its '?'.
-UINT Sql(MSIHANDLE db, const wchar_t* query, MSIHANDLE params = 0) {
-    MsiHandle view;
-    UINT r = MsiDatabaseOpenViewW(db, query, view.Out());
-    if (r != ERROR_SUCCESS) return r;
-    r = MsiViewExecute(view.Get(), params);
-    MsiViewClose(view.Get());
-    return r;
-}
+const std::vector<const char*> kEntries = {"TranslateEntries",   "UndoTranslateEntries",
+                                           "RestoreEntries",     "UndoRestoreEntries",
+                                           "CommitRestoreEntries", "PlanEntries"};
 
 // True when dir holds nothing.
 bool IsEmptyFolder(const std::wstring& dir) {
@@ -82,44 +70,10 @@ protected:
         mgtest::StartMenuTest::TearDown();
     }
 
-    // A package for the 32-bit platform that carries the action: a 32-bit
-    // installer refuses the shipped package's x64 template (1633).
+    // The package that carries the action, opened.
     void OpenPackage() {
         std::wstring path = packageDir_ / L"action.msi";
-        MsiHandle db, info;
-        ASSERT_EQ(MsiOpenDatabaseW(path.c_str(), MSIDBOPEN_CREATE, db.Out()), ERROR_SUCCESS);
-        ASSERT_EQ(MsiGetSummaryInformationW(db.Get(), nullptr, 4, info.Out()), ERROR_SUCCESS);
-        MsiSummaryInfoSetPropertyW(info.Get(), kTemplate, VT_LPSTR, 0, nullptr, L"Intel;1033");
-        MsiSummaryInfoSetPropertyW(info.Get(), kPackageCode, VT_LPSTR, 0, nullptr,
-                                   L"{6F0E2C1A-3B7D-4E59-A1C8-0D2F4B6E8A93}");
-        MsiSummaryInfoSetPropertyW(info.Get(), kSchema, VT_I4, 200, nullptr, nullptr);
-        MsiSummaryInfoSetPropertyW(info.Get(), kWordCount, VT_I4, 0, nullptr, nullptr);
-        EXPECT_EQ(MsiSummaryInfoPersist(info.Get()), ERROR_SUCCESS);
-        info.Reset();
-        // The action carried in the package as msiexec finds it, immediate
-        // here: a deferred one runs only inside an installation's script.
-        ASSERT_EQ(Sql(db.Get(), L"CREATE TABLE `Binary` (`Name` CHAR(72) NOT NULL, "
-                                L"`Data` OBJECT NOT NULL PRIMARY KEY `Name`)"),
-                  ERROR_SUCCESS);
-        ASSERT_EQ(Sql(db.Get(), L"CREATE TABLE `CustomAction` (`Action` CHAR(72) NOT NULL, "
-                                L"`Type` SHORT NOT NULL, `Source` CHAR(72), `Target` CHAR(255) "
-                                L"PRIMARY KEY `Action`)"),
-                  ERROR_SUCCESS);
-        MsiHandle binary(MsiCreateRecord(1));
-        ASSERT_EQ(MsiRecordSetStreamW(binary.Get(), 1, PK_SETUP_ACTION_W), ERROR_SUCCESS);
-        EXPECT_EQ(Sql(db.Get(), L"INSERT INTO `Binary` (`Name`, `Data`) VALUES ('SetupAction', ?)",
-                      binary.Get()),
-                  ERROR_SUCCESS);
-        binary.Reset();
-        for (const char* entry : kEntries) {
-            std::wstring e = mgtest::Wide(entry);
-            EXPECT_EQ(Sql(db.Get(), (L"INSERT INTO `CustomAction` (`Action`, `Type`, `Source`, "
-                                     L"`Target`) VALUES ('" + e + L"', 1, 'SetupAction', '" + e +
-                                     L"')").c_str()),
-                      ERROR_SUCCESS);
-        }
-        EXPECT_EQ(MsiDatabaseCommit(db.Get()), ERROR_SUCCESS);
-        db.Reset();
+        ASSERT_NO_FATAL_FAILURE(WriteActionPackage(path, PK_SETUP_ACTION_W, kEntries));
         ASSERT_EQ(MsiOpenPackageW(path.c_str(), package_.Out()), ERROR_SUCCESS);
     }
 
@@ -220,12 +174,9 @@ protected:
     }
 
     // The tag of the plans tests write by hand.
-    static constexpr const char* kTag = "0badc0de";
+    static constexpr const char* kTag = kHandTag;
 
-    static constexpr const char* kPairs =
-        "Powerkeep.lnk|USB charging.lnk|Uninstall Powerkeep.lnk|Remove USB charging.lnk|"
-        "Powerkeep.lnk|USB-Ladeeinstellungen.lnk|Uninstall Powerkeep.lnk|"
-        "Powerkeep deinstallieren.lnk";
+    static constexpr const char* kPairs = kPackagePairs;
     pktest::ScratchDir packageDir_{L"package"};
     Module action_;
     MsiHandle package_;
@@ -616,61 +567,6 @@ TEST_F(shippedSetupAction, FailuresLeaveTheEntriesAndSucceed) {
     }
 }
 
-// The modules the loader maps in this process while it lives, each with the
-// bytes of its file at that moment (ntdll's DLL notifications); onLoad runs
-// at each, under the loader's lock.
-class LoadRecorder {
-public:
-    struct Load {
-        std::wstring path;
-        std::string bytes;
-    };
-    explicit LoadRecorder(std::function<void(const std::wstring&)> onLoad = nullptr)
-        : onLoad_(std::move(onLoad)) {
-        auto reg = reinterpret_cast<LONG(NTAPI*)(ULONG, void*, void*, void**)>(
-            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"),
-                                                   "LdrRegisterDllNotification")));
-        if (reg) reg(0, reinterpret_cast<void*>(&Notified), this, &cookie_);
-    }
-    ~LoadRecorder() {
-        auto unreg = reinterpret_cast<LONG(NTAPI*)(void*)>(reinterpret_cast<void*>(
-            GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "LdrUnregisterDllNotification")));
-        if (cookie_ && unreg) unreg(cookie_);
-    }
-    LoadRecorder(const LoadRecorder&) = delete;
-    LoadRecorder& operator=(const LoadRecorder&) = delete;
-    bool Active() const { return cookie_ != nullptr; }
-    std::vector<Load> loads;
-
-private:
-    struct Name {  // UNICODE_STRING
-        USHORT length, maximum;
-        PWSTR text;
-    };
-    struct Data {  // LDR_DLL_LOADED_NOTIFICATION_DATA
-        ULONG flags;
-        const Name* fullName;
-        const Name* baseName;
-        void* base;
-        ULONG size;
-    };
-    static void CALLBACK Notified(ULONG reason, const Data* data, void* context) {
-        if (reason != 1 || !data || !data->fullName) return;  // 1: loaded
-        auto* self = static_cast<LoadRecorder*>(context);
-        std::wstring path(data->fullName->text, data->fullName->length / sizeof(wchar_t));
-        self->loads.push_back({path, pktest::ReadBytesFile(path)});
-        if (self->onLoad_) self->onLoad_(path);
-    }
-    std::function<void(const std::wstring&)> onLoad_;
-    void* cookie_ = nullptr;
-};
-
-bool EndsWithNoCase(const std::wstring& text, const std::wstring& tail) {
-    return text.size() >= tail.size() &&
-           CompareStringOrdinal(text.c_str() + text.size() - tail.size(), -1, tail.c_str(), -1,
-                                TRUE) == CSTR_EQUAL;
-}
-
 // A Menuglot.dll put into the install folder, that records being loaded, is
 // never loaded by any entry, run by the installer's host or in this
 // process: the entries still get their localized names, from the Menuglot
@@ -748,7 +644,7 @@ TEST_F(shippedSetupAction, CatalogueChangedAfterTheCheckChangesNothing) {
     pktest::MakeDirs(mgtest::Wide(other));
     Make(entries_, other);
     bool swapped = false;
-    LoadRecorder recorder([&](const std::wstring& path) {
+    LoadRecorder recorder([&](const std::wstring& path, HMODULE) {
         if (swapped || !EndsWithNoCase(path, L"\\Menuglot.dll")) return;
         swapped = true;
         const std::string hostile = "AppName=" + otherName + "\r\n" +
