@@ -34,7 +34,7 @@ void WriteChangeEvent(LPCWSTR choiceKey, int mode, int was, LPCWSTR how) {
     JoinPath(name, {g_pTextMgr->GetText(choiceKey)});
     CutToChoiceName(name);
     WCHAR message[1024];
-    JoinPath(message, {g_pTextMgr->GetText(changed ? L"STR_MSG_FINISH_CHANGESETTING" : L"STR_MSG_SETTING_IN_FORCE"),
+    JoinPath(message, {g_pTextMgr->GetText(changed ? L"STR_MSG_FINISH_CHANGESETTING" : L"STR_MSG_ALREADY_IN_FORCE"),
                        L"\r\n", name});
     WCHAR numbers[] = {static_cast<WCHAR>(L'0' + mode), L'\0', static_cast<WCHAR>(L'0' + was), L'\0'};
     LPCWSTR strings[] = {message, choiceKey, numbers, numbers + 2, how};
