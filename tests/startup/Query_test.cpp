@@ -2,8 +2,8 @@
 // program as scripts and deployment tools start it, with its standard
 // output a pipe, a file, a file opened for reading only (every write fails)
 // or none, on a visible window station (attended) or one nobody sees
-// (unattended). Each row checks the line written, the exit
-// code, the box shown, the events told and what the driver saw.
+// (unattended). Each row checks the line written, the exit code, the box
+// shown, the events told and what the driver saw.
 #include <gtest/gtest.h>
 
 #include <shlwapi.h>
@@ -66,13 +66,14 @@ struct Mode {
     const char* name;
     DWORD control;
     const char* line;
+    const wchar_t* number;  // the line's number, as an event gives it
     const wchar_t* choiceThree;
     const wchar_t* choiceTwo;
 };
 const Mode kModes[] = {
-    {"off", 0x301, "0\r\n", L"IDC_RADIO_DISABLE", L"IDC_RADIO_DISABLE"},
-    {"mains", 0x305, "1\r\n", L"IDC_RADIO_ENABLE_ONLY_AC", L"IDC_RADIO_ENABLE"},
-    {"battery", 0x304, "2\r\n", L"IDC_RADIO_ENABLE_AC_BATT", L"IDC_RADIO_ENABLE_AC_BATT"},
+    {"off", 0x301, "0\r\n", L"0", L"IDC_RADIO_DISABLE", L"IDC_RADIO_DISABLE"},
+    {"mains", 0x305, "1\r\n", L"1", L"IDC_RADIO_ENABLE_ONLY_AC", L"IDC_RADIO_ENABLE"},
+    {"battery", 0x304, "2\r\n", L"2", L"IDC_RADIO_ENABLE_AC_BATT", L"IDC_RADIO_ENABLE_AC_BATT"},
 };
 
 std::vector<Row> Rows() {
@@ -82,9 +83,7 @@ std::vector<Row> Rows() {
     // or not. A line not written (an output whose writes fail, or none):
     // attended, the box naming the choice, and 0; unattended, 29 and its
     // event with the mode's number.
-    const wchar_t* numbers[] = {L"0", L"1", L"2"};
     for (const Mode& m : kModes) {
-        const wchar_t* number = numbers[&m - kModes];
         for (DWORD info : {DWORD(0x2), DWORD(0x0)}) {
             const wchar_t* choice = info ? m.choiceThree : m.choiceTwo;
             std::string layout = info ? "three_" : "two_";
@@ -97,7 +96,7 @@ std::vector<Row> Rows() {
                                         outNames[int(out)],
                                     L"/q", Driver::kWorking, info, m.control, unattended, out, false,
                                     written ? m.line : "", lost ? DWORD(ERROR_WRITE_FAULT) : 0,
-                                    lost ? std::vector<Told>{{"err", L"STR_MSG_NOT_WRITTEN", number}}
+                                    lost ? std::vector<Told>{{"err", L"STR_MSG_NOT_WRITTEN", m.number}}
                                          : std::vector<Told>{},
                                     box ? choice : nullptr, true, kRead, m.control});
                 }
