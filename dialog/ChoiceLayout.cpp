@@ -72,9 +72,10 @@ void OnRadioCommand(const ChoiceLayout& layout, HWND dlg) {
 // outcome.
 void OnChangeCommand(const ChoiceLayout& layout, HWND dlg) {
     int mode = SelectedMode(layout, dlg);
-    BOOL changed = SetChargeMode(mode);
+    int was;
+    BOOL changed = SetChargeMode(mode, &was);
     if (changed) {
-        WriteChangeEvent(RadioForMode(layout, mode)->key, mode, L"dialog");
+        WriteChangeEvent(RadioForMode(layout, mode)->key, mode, was, L"dialog");
     } else {
         WriteCatalogueEvent(L"STR_MSG_ERR_POWERKEEP", EVENTLOG_ERROR_TYPE);
     }

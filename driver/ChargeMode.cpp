@@ -25,6 +25,16 @@ bool ReadControl(CNVD07C1& driver, DWORD* control) {
     return driver.m_pfnGetPowerkeepControl(control) == 0;
 }
 
+// The mode of a control word; kChargeUnknown for a code of none.
+int ModeOf(DWORD control) {
+    switch (control & kCodeMask) {
+    case kCodeOff: return kChargeOff;
+    case kCodeOnMains: return kChargeOnMains;
+    case kCodeOnMainsBattery: return kChargeOnMainsBattery;
+    }
+    return kChargeUnknown;
+}
+
 }  // namespace
 
 BOOL GetChargeMode(int* mode) {
@@ -34,21 +44,20 @@ BOOL GetChargeMode(int* mode) {
     CNVD07C1 driver;
     DWORD control = 0;
     if (!ReadControl(driver, &control)) return FALSE;
-    switch (control & kCodeMask) {
-    case kCodeOff: *mode = kChargeOff; break;
-    case kCodeOnMains: *mode = kChargeOnMains; break;
-    case kCodeOnMainsBattery: *mode = kChargeOnMainsBattery; break;
-    default: return FALSE;
-    }
-    return TRUE;
+    *mode = ModeOf(control);
+    return *mode != kChargeUnknown;
 }
 
-BOOL SetChargeMode(int mode) {
+BOOL SetChargeMode(int mode, int* was) {
+    int unused;
+    if (!was) was = &unused;
+    *was = kChargeUnknown;
     if (g_nPreviewMode) return TRUE;
 
     CNVD07C1 driver;
     DWORD control = 0;
     if (!ReadControl(driver, &control)) return FALSE;
+    *was = ModeOf(control);
     DWORD code = mode == kChargeOnMains          ? kCodeOnMains
                  : mode == kChargeOnMainsBattery ? kCodeOnMainsBattery
                                                  : kCodeOff;

@@ -19,5 +19,7 @@ extern int g_nPreviewMode;
 BOOL GetChargeMode(int* mode);
 
 // 1 on success (at once in preview mode), 0 on failure. Modes other than
-// kChargeOnMains and kChargeOnMainsBattery switch the function off.
-BOOL SetChargeMode(int mode);
+// kChargeOnMains and kChargeOnMainsBattery switch the function off. Writes
+// was, unless null, on every path: the mode the control word held before
+// the write, kChargeUnknown for a code of none or a word not read.
+BOOL SetChargeMode(int mode, int* was = nullptr);

@@ -4,6 +4,7 @@
 #include "ChoiceName.h"
 #include "EventMessages.h"
 #include "PathJoinW.h"
+#include "ProcessUser.h"
 #include "TextMgr.h"
 
 decltype(&ReportEventW) g_reportEvent = ReportEventW;
@@ -13,18 +14,8 @@ namespace {
 void Report(WORD eventType, DWORD id, WORD count, LPCWSTR* strings) {
     HANDLE source = RegisterEventSourceW(nullptr, L"Powerkeep");
     if (!source) return;
-    union {
-        TOKEN_USER user;
-        BYTE bytes[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
-    } account;
-    PSID sid = nullptr;
-    HANDLE token;
-    if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
-        DWORD length;
-        if (GetTokenInformation(token, TokenUser, &account, sizeof(account), &length)) sid = account.user.User.Sid;
-        CloseHandle(token);
-    }
-    g_reportEvent(source, eventType, 0, id, sid, count, 0, strings, nullptr);
+    ProcessUser account;
+    g_reportEvent(source, eventType, 0, id, ReadProcessUser(&account), count, 0, strings, nullptr);
     DeregisterEventSource(source);
 }
 
@@ -35,15 +26,17 @@ void WriteCatalogueEvent(LPCWSTR key, WORD eventType, LPCWSTR detail) {
     Report(eventType, PK_EVENT_CATALOGUE_TEXT, detail ? 3 : 2, strings);
 }
 
-void WriteChangeEvent(LPCWSTR choiceKey, int mode, LPCWSTR how) {
+void WriteChangeEvent(LPCWSTR choiceKey, int mode, int was, LPCWSTR how) {
     if (g_nPreviewMode) return;  // the driver was left alone
+    const bool changed = mode != was;
     // Whole catalogue values: 511 characters each.
     WCHAR name[512];
     JoinPath(name, {g_pTextMgr->GetText(choiceKey)});
     CutToChoiceName(name);
     WCHAR message[1024];
-    JoinPath(message, {g_pTextMgr->GetText(L"STR_MSG_FINISH_CHANGESETTING"), L"\r\n", name});
-    WCHAR number[] = {static_cast<WCHAR>(L'0' + mode), L'\0'};
-    LPCWSTR strings[] = {message, choiceKey, number, how};
-    Report(EVENTLOG_INFORMATION_TYPE, PK_EVENT_SETTING_CHANGED, 4, strings);
+    JoinPath(message, {g_pTextMgr->GetText(changed ? L"STR_MSG_FINISH_CHANGESETTING" : L"STR_MSG_ALREADY_IN_FORCE"),
+                       L"\r\n", name});
+    WCHAR numbers[] = {static_cast<WCHAR>(L'0' + mode), L'\0', static_cast<WCHAR>(L'0' + was), L'\0'};
+    LPCWSTR strings[] = {message, choiceKey, numbers, numbers + 2, how};
+    Report(EVENTLOG_INFORMATION_TYPE, changed ? PK_EVENT_SETTING_CHANGED : PK_EVENT_SETTING_IN_FORCE, 5, strings);
 }

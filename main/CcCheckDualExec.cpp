@@ -3,6 +3,7 @@
 #include <aclapi.h>
 #include <sddl.h>
 
+#include "ProcessUser.h"
 #include "RunOutcome.h"
 #include "StartupHooks.h"
 
@@ -16,7 +17,8 @@ CcCheckDualExec::~CcCheckDualExec() {
     LocalFree(m_pszOwner);
 }
 
-// Notes the held mutex's owner, and whether this program trusts it.
+// Notes the held mutex's owner, and whether this program trusts it: SYSTEM,
+// Administrators and this process's own user.
 void CcCheckDualExec::ReadOwner() {
     PSID owner;
     PSECURITY_DESCRIPTOR sd;
@@ -24,10 +26,12 @@ void CcCheckDualExec::ReadOwner() {
     if (GetSecurityInfo(m_hMutex, SE_KERNEL_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr,
                         nullptr, &sd) != ERROR_SUCCESS)
         return;
+    ProcessUser account;
+    PSID self = ReadProcessUser(&account);
     // Windows gives every named object an owner; Wine gives none to one
     // created without a descriptor, as this program creates its own.
     m_blocked = owner && !IsWellKnownSid(owner, WinLocalSystemSid) &&
-                !IsWellKnownSid(owner, WinBuiltinAdministratorsSid);
+                !IsWellKnownSid(owner, WinBuiltinAdministratorsSid) && !(self && EqualSid(owner, self));
     if (m_blocked) ConvertSidToStringSidW(owner, &m_pszOwner);
     LocalFree(sd);
 }
@@ -41,19 +45,21 @@ BOOL CcCheckDualExec::Check(LPCWSTR name) {
     m_pszOwner = nullptr;
     m_blocked = false;
     for (int attempts = 0;;) {
-        m_hMutex = g_startupHooks.createMutex(nullptr, TRUE, name);
+        // An existing mutex is opened only to wait on and to read its owner:
+        // a mutex of a SYSTEM run grants Administrators no more.
+        m_hMutex = g_startupHooks.createMutex(nullptr, name, CREATE_MUTEX_INITIAL_OWNER, SYNCHRONIZE | READ_CONTROL);
         DWORD error = GetLastError();
         if (m_hMutex) {
             if (error != ERROR_ALREADY_EXISTS) return TRUE;
             ReadOwner();
             return FALSE;
         }
-        if (error != ERROR_ACCESS_DENIED) return FALSE;
-        // The mutex exists under a security this process may not open. An
-        // unattended run never waits; an attended one waits for its owner to
-        // end.
+        // A mutex this process may not open, or an object of another type
+        // under the name (ERROR_INVALID_HANDLE), is no instance's: an
+        // unattended run never waits for it. An attended one waits for the
+        // owner of a mutex to end.
         m_blocked = g_unattendedRun;
-        if (m_blocked) return FALSE;
+        if (m_blocked || error != ERROR_ACCESS_DENIED) return FALSE;
         ++attempts;
         g_startupHooks.sleep(kRetryDelayMs);
         if (attempts >= kMaxAttempts) return FALSE;

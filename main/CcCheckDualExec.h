@@ -16,11 +16,13 @@ public:
     // failure, or an existing mutex, gives false.
     BOOL Check(LPCWSTR name);
 
-    // After a false Check: the mutex is no instance's of this program, as
-    // neither SYSTEM nor Administrators owns it, or it denies this process.
+    // After a false Check: the name is no instance's of this program, as
+    // neither SYSTEM, Administrators nor this process's user owns its mutex,
+    // the mutex denies this process, or an object of another type holds the
+    // name. Only unattended runs tell the last two.
     bool IsBlocked() const { return m_blocked; }
     // When blocked, its owner's SID as text; null when the mutex denies this
-    // process, which then cannot read it either.
+    // process, which then cannot read it either, or is no mutex.
     LPCWSTR Owner() const { return m_pszOwner; }
 
 private:

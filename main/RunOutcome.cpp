@@ -10,7 +10,7 @@ namespace {
 // Packed small, as the program is at its size limit.
 enum Key : BYTE {
     kNoKey, kAlreadyRunning, kNeedUser, kNeedAdmin, kDriverError, kNotSupported, kNoBatteryChoice, kNoMemory,
-    kBlocked
+    kBlocked, kNotWritten
 };
 // The names of the keys after kNoKey.
 const LPCWSTR kKeyNames[] = {L"STR_MSG_ALREADY_RUNNING",
@@ -20,7 +20,8 @@ const LPCWSTR kKeyNames[] = {L"STR_MSG_ALREADY_RUNNING",
                              L"STR_MSG_NOT_SUPPORT_POWERKEEP",
                              L"STR_MSG_NO_BATTERY_CHOICE",
                              L"STR_MSG_NO_MEMORY",
-                             L"STR_MSG_BLOCKED"};
+                             L"STR_MSG_BLOCKED",
+                             L"STR_MSG_NOT_WRITTEN"};
 
 struct OutcomeRow {
     WORD exitCode;      // a Windows error code
@@ -44,6 +45,7 @@ const OutcomeRow kOutcomes[] = {
     {ERROR_NOT_ENOUGH_MEMORY, kNoMemory, false, false, false},
     {ERROR_ACCESS_DENIED, kBlocked, false, false, false},
     {ERROR_GEN_FAILURE, kDriverError, false, true, false},
+    {ERROR_WRITE_FAULT, kNotWritten, false, false, false},
 };
 
 const OutcomeRow& RowOf(Outcome outcome) { return kOutcomes[static_cast<int>(outcome)]; }

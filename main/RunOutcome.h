@@ -21,6 +21,7 @@ enum class Outcome {
     kNoMemory,         // out of memory: told where the text manager exists
     kBlocked,          // the guard's mutex is held by an untrusted owner or denies this process
     kReadRefused,      // "/q": GetChargeMode failed
+    kNotWritten,       // "/q": the line could not be written to the standard output
 };
 
 // Whether nobody can answer a window in this run; RunPowerkeep decides it

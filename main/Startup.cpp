@@ -38,16 +38,19 @@ LPCWSTR ChoiceKey(int mode, bool twoChoice) {
 }
 
 // "/q": the mode in force as one line, "0", "1" or "2" and CR LF, on a
-// standard output that takes it; attended without one, a box naming the
-// choice. Nothing is written or shown when the read fails.
+// standard output that takes it. A line not written, whatever the handle
+// (none, or one whose writes fail): attended, a box naming the choice;
+// unattended, its own outcome with the mode's number. Nothing is written
+// or shown when the read fails.
 Outcome TellMode(bool twoChoice) {
     int mode;
     if (!GetChargeMode(&mode)) return TellOutcome(Outcome::kReadRefused);
     const char line[] = {static_cast<char>('0' + mode), '\r', '\n'};
     DWORD written;
-    if (!WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line, sizeof(line), &written, nullptr) && !g_unattendedRun)
-        ShowCatalogueMessage(nullptr, ChoiceKey(mode, twoChoice), true);
-    return Outcome::kDone;
+    if (WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line, sizeof(line), &written, nullptr)) return Outcome::kDone;
+    if (!g_unattendedRun) ShowCatalogueMessage(nullptr, ChoiceKey(mode, twoChoice), true);
+    const WCHAR number[] = {static_cast<WCHAR>(L'0' + mode), L'\0'};
+    return TellOutcome(Outcome::kNotWritten, number);
 }
 
 // Loads the driver library once to check it is usable and to learn whether
@@ -70,8 +73,9 @@ Outcome ProbeDriver(LPCWSTR tail, bool* twoChoice) {
     return Outcome::kDone;
 }
 
-// The silent action, the query or the dialog. Each change made is recorded
-// as an event; a failed one is told as RunOutcome.h says.
+// The silent action, the query or the dialog. Each setting the driver took
+// is recorded as an event, a change or a confirmation; a failed one is told
+// as RunOutcome.h says.
 Outcome Dispatch(HINSTANCE instance, LPCWSTR tail, bool twoChoice) {
     int mode = kChargeOff;
     LPCWSTR how = L"/d";
@@ -91,8 +95,9 @@ Outcome Dispatch(HINSTANCE instance, LPCWSTR tail, bool twoChoice) {
         DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_MAINDLG_THREE), nullptr, ThreeChoiceDlgProc, 0);
         return Outcome::kDone;
     }
-    if (!SetChargeMode(mode)) return TellOutcome(Outcome::kChangeRefused);
-    WriteChangeEvent(ChoiceKey(mode, twoChoice), mode, how);
+    int was;
+    if (!SetChargeMode(mode, &was)) return TellOutcome(Outcome::kChangeRefused);
+    WriteChangeEvent(ChoiceKey(mode, twoChoice), mode, was, how);
     return Outcome::kDone;
 }
 

@@ -1,4 +1,4 @@
 #include "StartupHooks.h"
 
-StartupHooks g_startupHooks = {CreateMutexW, Sleep, GetVersionExW, AdjustTokenPrivileges,
+StartupHooks g_startupHooks = {CreateMutexExW, Sleep, GetVersionExW, AdjustTokenPrivileges,
                                ProcessIdToSessionId};

@@ -5,7 +5,7 @@
 #include <windows.h>
 
 struct StartupHooks {
-    HANDLE(WINAPI* createMutex)(LPSECURITY_ATTRIBUTES, BOOL, LPCWSTR);
+    HANDLE(WINAPI* createMutex)(LPSECURITY_ATTRIBUTES, LPCWSTR, DWORD, DWORD);
     void(WINAPI* sleep)(DWORD);
     BOOL(WINAPI* getVersionEx)(LPOSVERSIONINFOW);
     BOOL(WINAPI* adjustTokenPrivileges)(HANDLE, BOOL, PTOKEN_PRIVILEGES, DWORD, PTOKEN_PRIVILEGES,

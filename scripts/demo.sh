@@ -6,7 +6,9 @@
 # whose 32-bit programs, the package's custom action among them, run under
 # the 32-bit Wine of RUNTIME (scripts/x86-session.sh --wow64); shows where
 # the Start-menu entries landed and the settings dialog, then runs one silent
-# switch and tells the setting before and after.
+# switch, tells the setting before and after and the change event the switch
+# wrote, and reads the setting back with /q, as an administrator's script
+# does.
 # With DISPLAY set the dialog opens on that display until you close it;
 # without, it runs under Xvfb: the screenshot tool takes its picture
 # (build/demo.png) and closes it through its window.
@@ -91,6 +93,15 @@ fi
 echo "demo: driver setting after the dialog: $(setting)"
 
 echo "demo: running 'PowerkeepMain.exe /b' (on while on mains power or battery, silently)"
+# Wine keeps no event log: it prints each event's ID and strings on its
+# debug channels, which stand in for the Application log here.
 rc=0
-"$WINE" "$app" /b >/dev/null 2>&1 || rc=$?
+WINEDEBUG=-all,+eventlog,fixme+advapi "$WINE" "$app" /b >/dev/null 2>"$demo/events.txt" || rc=$?
 echo "demo: exit code $rc; driver setting now: $(setting)"
+id=$(grep -a -o 'advapi:ReportEventW ([^)]*' "$demo/events.txt" | head -n1 | cut -d, -f4 || true)
+echo "demo: the event it wrote (Application log, source Powerkeep, event ID $(( ${id:-0} ))):"
+grep -a ':eventlog:ReportEventW ' "$demo/events.txt" | sed 's/^.*:eventlog:ReportEventW /demo:   /' || true
+echo "demo: reading the setting back as a script does (\$mode = & PowerkeepMain.exe /q)"
+rc=0
+line=$("$WINE" "$app" /q 2>/dev/null) || rc=$?
+echo "demo: /q wrote the line '${line%$'\r'}', exit code $rc"

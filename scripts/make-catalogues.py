@@ -26,7 +26,8 @@ MAIN_KEYS = [
     "STR_MSG_NEED_ADMIN", "STR_MSG_NOT_SUPPORT_POWERKEEP",
     # Told only as events, in runs that nobody sees (deployment tools).
     "STR_MSG_ALREADY_RUNNING", "STR_MSG_NEED_USER", "STR_MSG_NO_BATTERY_CHOICE",
-    "STR_MSG_NO_MEMORY", "STR_MSG_BLOCKED",
+    "STR_MSG_NO_MEMORY", "STR_MSG_BLOCKED", "STR_MSG_ALREADY_IN_FORCE",
+    "STR_MSG_NOT_WRITTEN",
 ]
 
 APP_NAME = "Powerkeep"
@@ -96,6 +97,8 @@ CATALOGUES["English"] = {
                                      "the setting was not changed.",
         "STR_MSG_NO_MEMORY": "Powerkeep ran out of memory and stopped before it could finish. Try again later.",
         "STR_MSG_BLOCKED": "Another account, which is neither SYSTEM nor an administrator, holds or blocks Powerkeep's single-instance lock, so nothing was changed. The account's SID is in the event details.",
+        "STR_MSG_ALREADY_IN_FORCE": "The USB charging setting was already in force, so nothing was changed.",
+        "STR_MSG_NOT_WRITTEN": "The USB charging setting was read but could not be written to the standard output. The setting, as /q writes it, is in the event details.",
     },
     "local": ["USB Charging Settings.lnk", "Uninstall Powerkeep.lnk"],
 }
@@ -138,6 +141,8 @@ CATALOGUES["German"] = {
                                      "Einstellung wurde nicht geändert.",
         "STR_MSG_NO_MEMORY": "Powerkeep hatte nicht genügend Arbeitsspeicher und wurde beendet, bevor es fertig war. Versuchen Sie es später erneut.",
         "STR_MSG_BLOCKED": "Ein anderes Konto, das weder SYSTEM noch ein Administrator ist, hält oder blockiert die Einzelinstanzsperre von Powerkeep. Es wurde nichts geändert. Die SID des Kontos steht in den Ereignisdetails.",
+        "STR_MSG_ALREADY_IN_FORCE": "Die Einstellung für das USB-Laden war bereits aktiv. Es wurde nichts geändert.",
+        "STR_MSG_NOT_WRITTEN": "Die Einstellung für das USB-Laden wurde gelesen, konnte aber nicht in die Standardausgabe geschrieben werden. Die Einstellung, wie /q sie schreibt, steht in den Ereignisdetails.",
     },
     "local": ["USB-Ladeeinstellungen.lnk", "Powerkeep deinstallieren.lnk"],
 }
@@ -182,6 +187,8 @@ CATALOGUES["French"] = {
                                      "batterie\u00a0; le paramètre n'a pas été modifié.",
         "STR_MSG_NO_MEMORY": "Powerkeep a manqué de mémoire et s'est arrêté avant d'avoir terminé. Réessayez plus tard.",
         "STR_MSG_BLOCKED": "Un autre compte, qui n'est ni SYSTEM ni un administrateur, détient ou bloque le verrou d'instance unique de Powerkeep\u00a0; rien n'a été modifié. Le SID du compte figure dans les détails de l'événement.",
+        "STR_MSG_ALREADY_IN_FORCE": "Le paramètre de charge USB était déjà en vigueur\u00a0; rien n'a été modifié.",
+        "STR_MSG_NOT_WRITTEN": "Le paramètre de charge USB a été lu, mais n'a pas pu être écrit sur la sortie standard. Le paramètre, tel que /q l'écrit, figure dans les détails de l'événement.",
     },
     "local": ["Paramètres de charge USB.lnk", "Désinstaller Powerkeep.lnk"],
 }
@@ -225,6 +232,8 @@ CATALOGUES["Spanish"] = {
                                      "configuración no se cambió.",
         "STR_MSG_NO_MEMORY": "Powerkeep se quedó sin memoria y se detuvo antes de terminar. Vuelva a intentarlo más tarde.",
         "STR_MSG_BLOCKED": "Otra cuenta, que no es SYSTEM ni un administrador, retiene o bloquea el bloqueo de instancia única de Powerkeep, por lo que no se cambió nada. El SID de la cuenta figura en los detalles del evento.",
+        "STR_MSG_ALREADY_IN_FORCE": "La configuración de carga USB ya estaba en vigor, por lo que no se cambió nada.",
+        "STR_MSG_NOT_WRITTEN": "Se leyó la configuración de carga USB, pero no se pudo escribir en la salida estándar. La configuración, tal como la escribe /q, figura en los detalles del evento.",
     },
     "local": ["Configuración de carga USB.lnk", "Desinstalar Powerkeep.lnk"],
 }
@@ -268,6 +277,8 @@ CATALOGUES["Italian"] = {
                                      "l'impostazione non è stata modificata.",
         "STR_MSG_NO_MEMORY": "Powerkeep ha esaurito la memoria e si è arrestato prima di terminare. Riprovare più tardi.",
         "STR_MSG_BLOCKED": "Un altro account, che non è SYSTEM né un amministratore, detiene o blocca il blocco di istanza singola di Powerkeep, quindi non è stato modificato nulla. Il SID dell'account è nei dettagli dell'evento.",
+        "STR_MSG_ALREADY_IN_FORCE": "L'impostazione della ricarica USB era già attiva, quindi non è stato modificato nulla.",
+        "STR_MSG_NOT_WRITTEN": "L'impostazione della ricarica USB è stata letta, ma non è stato possibile scriverla nell'output standard. L'impostazione, come la scrive /q, è nei dettagli dell'evento.",
     },
     "local": ["Impostazioni ricarica USB.lnk", "Disinstalla Powerkeep.lnk"],
 }
@@ -312,6 +323,8 @@ CATALOGUES["PortugueseBR"] = {
                                      "isso a configuração não foi alterada.",
         "STR_MSG_NO_MEMORY": "O Powerkeep ficou sem memória e parou antes de concluir. Tente novamente mais tarde.",
         "STR_MSG_BLOCKED": "Outra conta, que não é SYSTEM nem um administrador, mantém ou bloqueia o bloqueio de instância única do Powerkeep, por isso nada foi alterado. O SID da conta está nos detalhes do evento.",
+        "STR_MSG_ALREADY_IN_FORCE": "A configuração de carregamento USB já estava em vigor, por isso nada foi alterado.",
+        "STR_MSG_NOT_WRITTEN": "A configuração de carregamento USB foi lida, mas não pôde ser gravada na saída padrão. A configuração, como /q a grava, está nos detalhes do evento.",
     },
     "local": ["Configurações de carregamento USB.lnk", "Desinstalar Powerkeep.lnk"],
 }
@@ -355,6 +368,8 @@ CATALOGUES["Dutch"] = {
                                      "is niet gewijzigd.",
         "STR_MSG_NO_MEMORY": "Powerkeep had onvoldoende geheugen en is gestopt voordat het klaar was. Probeer het later opnieuw.",
         "STR_MSG_BLOCKED": "Een ander account, dat geen SYSTEM en geen beheerder is, houdt de vergrendeling voor één exemplaar van Powerkeep vast of blokkeert deze. Er is niets gewijzigd. De SID van het account staat in de gebeurtenisdetails.",
+        "STR_MSG_ALREADY_IN_FORCE": "De instelling voor USB-opladen was al van kracht. Er is niets gewijzigd.",
+        "STR_MSG_NOT_WRITTEN": "De instelling voor USB-opladen is gelezen, maar kon niet naar de standaarduitvoer worden geschreven. De instelling, zoals /q die schrijft, staat in de gebeurtenisdetails.",
     },
     "local": ["Instellingen voor USB-opladen.lnk", "Powerkeep verwijderen.lnk"],
 }
@@ -398,6 +413,8 @@ CATALOGUES["Polish"] = {
                                      "baterii. Ustawienie nie zostało zmienione.",
         "STR_MSG_NO_MEMORY": "Programowi Powerkeep zabrakło pamięci i zakończył działanie przed ukończeniem. Spróbuj ponownie później.",
         "STR_MSG_BLOCKED": "Inne konto, które nie jest kontem SYSTEM ani administratorem, przetrzymuje lub blokuje blokadę pojedynczego wystąpienia programu Powerkeep, więc nic nie zostało zmienione. Identyfikator SID tego konta znajduje się w szczegółach zdarzenia.",
+        "STR_MSG_ALREADY_IN_FORCE": "Ustawienie ładowania przez USB było już zastosowane, więc nic nie zostało zmienione.",
+        "STR_MSG_NOT_WRITTEN": "Ustawienie ładowania przez USB zostało odczytane, ale nie można go było zapisać na standardowe wyjście. Ustawienie w postaci zapisywanej przez /q znajduje się w szczegółach zdarzenia.",
     },
     "local": ["Ustawienia ładowania przez USB.lnk", "Odinstaluj Powerkeep.lnk"],
 }
@@ -442,6 +459,8 @@ CATALOGUES["Russian"] = {
                                      "Параметр не изменен.",
         "STR_MSG_NO_MEMORY": "Программе Powerkeep не хватило памяти, и она завершила работу, не закончив её. Повторите попытку позже.",
         "STR_MSG_BLOCKED": "Другая учетная запись, не являющаяся SYSTEM или администратором, удерживает или блокирует блокировку единственного экземпляра Powerkeep, поэтому ничего не изменено. SID этой учетной записи указан в сведениях о событии.",
+        "STR_MSG_ALREADY_IN_FORCE": "Параметр зарядки через USB уже действовал, поэтому ничего не изменено.",
+        "STR_MSG_NOT_WRITTEN": "Параметр зарядки через USB прочитан, но его не удалось записать в стандартный вывод. Параметр в том виде, в каком его выводит /q, указан в сведениях о событии.",
     },
     "local": ["Параметры зарядки через USB.lnk", "Удалить Powerkeep.lnk"],
 }
@@ -482,6 +501,8 @@ CATALOGUES["Japanese"] = {
         "STR_MSG_NO_BATTERY_CHOICE": "このコンピューターはバッテリー駆動時の USB 充電に対応していないため、設定は変更されませんでした。",
         "STR_MSG_NO_MEMORY": "メモリが不足したため、Powerkeep は処理を完了する前に終了しました。しばらくしてからもう一度お試しください。",
         "STR_MSG_BLOCKED": "SYSTEM でも管理者でもない別のアカウントが Powerkeep の単一インスタンス ロックを保持またはブロックしているため、何も変更されませんでした。そのアカウントの SID はイベントの詳細に記載されています。",
+        "STR_MSG_ALREADY_IN_FORCE": "USB 充電の設定はすでに適用されているため、何も変更されませんでした。",
+        "STR_MSG_NOT_WRITTEN": "USB 充電の設定を読み取りましたが、標準出力に書き込めませんでした。/q が書き込む形式の設定値はイベントの詳細に記載されています。",
     },
     "local": ["USB 充電の設定.lnk", "Powerkeep のアンインストール.lnk"],
 }
@@ -515,6 +536,8 @@ CATALOGUES["ChineseSimplified"] = {
         "STR_MSG_NO_BATTERY_CHOICE": "此计算机不支持使用电池时进行 USB 充电，因此设置未更改。",
         "STR_MSG_NO_MEMORY": "Powerkeep 内存不足，在完成之前已停止。请稍后重试。",
         "STR_MSG_BLOCKED": "另一个既不是 SYSTEM 也不是管理员的帐户持有或阻止了 Powerkeep 的单实例锁，因此未做任何更改。该帐户的 SID 位于事件详细信息中。",
+        "STR_MSG_ALREADY_IN_FORCE": "USB 充电设置已经生效，因此未做任何更改。",
+        "STR_MSG_NOT_WRITTEN": "已读取 USB 充电设置，但无法将其写入标准输出。该设置（按 /q 写出的形式）位于事件详细信息中。",
     },
     "local": ["USB 充电设置.lnk", "卸载 Powerkeep.lnk"],
 }
@@ -549,6 +572,8 @@ CATALOGUES["ChineseTraditional"] = {
         "STR_MSG_NO_BATTERY_CHOICE": "這部電腦不支援使用電池時進行 USB 充電，因此設定未變更。",
         "STR_MSG_NO_MEMORY": "Powerkeep 記憶體不足，在完成之前已停止。請稍後再試一次。",
         "STR_MSG_BLOCKED": "另一個既非 SYSTEM 也非系統管理員的帳戶持有或封鎖了 Powerkeep 的單一執行個體鎖定，因此未做任何變更。該帳戶的 SID 列於事件詳細資料中。",
+        "STR_MSG_ALREADY_IN_FORCE": "USB 充電設定已經生效，因此未做任何變更。",
+        "STR_MSG_NOT_WRITTEN": "已讀取 USB 充電設定，但無法將其寫入標準輸出。該設定（依 /q 寫出的形式）列於事件詳細資料中。",
     },
     "local": ["USB 充電設定.lnk", "解除安裝 Powerkeep.lnk"],
 }
@@ -588,6 +613,8 @@ CATALOGUES["Korean"] = {
         "STR_MSG_NO_BATTERY_CHOICE": "이 컴퓨터는 배터리 사용 시 USB 충전을 지원하지 않으므로 설정을 변경하지 않았습니다.",
         "STR_MSG_NO_MEMORY": "Powerkeep의 메모리가 부족하여 작업을 마치기 전에 중지되었습니다. 나중에 다시 시도하십시오.",
         "STR_MSG_BLOCKED": "SYSTEM도 관리자도 아닌 다른 계정이 Powerkeep의 단일 인스턴스 잠금을 보유하거나 차단하고 있어 아무것도 변경하지 않았습니다. 해당 계정의 SID는 이벤트 세부 정보에 있습니다.",
+        "STR_MSG_ALREADY_IN_FORCE": "USB 충전 설정이 이미 적용되어 있어 아무것도 변경하지 않았습니다.",
+        "STR_MSG_NOT_WRITTEN": "USB 충전 설정을 읽었지만 표준 출력에 쓸 수 없었습니다. /q가 쓰는 형식의 설정 값은 이벤트 세부 정보에 있습니다.",
     },
     "local": ["USB 충전 설정.lnk", "Powerkeep 제거.lnk"],
 }

@@ -48,17 +48,21 @@ TEST_F(bindingChargeMode, ReadsTheModeCodeOfTheLowByte) {
     }
 }
 
+// The write also tells the mode the word held before it (3 for none).
 TEST_F(bindingChargeMode, WritesTheModeCodeAndKeepsTheUpperBits) {
-    struct Case { DWORD before; int mode; DWORD after; };
+    struct Case { DWORD before; int mode; DWORD after; int was; };
     const Case cases[] = {
-        {0x305, 2, 0x304},   {0x305, 0, 0x301},       {0x305, 1, 0x305},
-        {0x301, 1, 0x305},   {0x305, 3, 0x301},       {0x305, -1, 0x301},
-        {0x305, 7, 0x301},   {0xABCDEF04, 0, 0xABCDEF01}, {0x3FF, 2, 0x304},
+        {0x305, 2, 0x304, 1},   {0x305, 0, 0x301, 1},       {0x305, 1, 0x305, 1},
+        {0x301, 1, 0x305, 0},   {0x305, 3, 0x301, 1},       {0x305, -1, 0x301, 1},
+        {0x305, 7, 0x301, 1},   {0xABCDEF04, 0, 0xABCDEF01, 2}, {0x3FF, 2, 0x304, 3},
+        {0x304, 2, 0x304, 2},   {0x303, 0, 0x301, 3},
     };
     for (const Case& c : cases) {
         drv_.Set(L"Control", c.before);
-        EXPECT_TRUE(SetChargeMode(c.mode)) << c.mode;
+        int was = -5;
+        EXPECT_TRUE(SetChargeMode(c.mode, &was)) << c.mode;
         EXPECT_EQ(drv_.Control(), c.after) << std::hex << c.before << " mode " << c.mode;
+        EXPECT_EQ(was, c.was) << std::hex << c.before;
     }
 }
 
@@ -113,7 +117,9 @@ TEST_F(bindingChargeMode, FailingEntryPoints) {
         int mode = ReadMode(&ok);
         EXPECT_EQ(ok, c.getOk) << c.fail;
         EXPECT_EQ(mode, c.getOk ? 1 : 3) << c.fail;
-        EXPECT_EQ(SetChargeMode(0), c.setOk) << c.fail;
+        int was = -5;
+        EXPECT_EQ(SetChargeMode(0, &was), c.setOk) << c.fail;
+        EXPECT_EQ(was, c.getOk ? 1 : 3) << c.fail;  // the word as read, if it was
         EXPECT_FALSE(LibraryLoaded(drv_)) << c.fail;
     }
     // Nothing was written while SetPowerkeepControl failed either.
@@ -123,7 +129,11 @@ TEST_F(bindingChargeMode, FailingEntryPoints) {
 TEST_F(bindingChargeMode, PreviewLeavesTheDriverAlone) {
     g_nPreviewMode = 1;
     drv_.ClearLog();
-    for (int mode : {0, 1, 2, 3, -1}) EXPECT_TRUE(SetChargeMode(mode));
+    for (int mode : {0, 1, 2, 3, -1}) {
+        int was = -5;
+        EXPECT_TRUE(SetChargeMode(mode, &was));
+        EXPECT_EQ(was, 3);
+    }
     BOOL ok = TRUE;
     EXPECT_EQ(ReadMode(&ok), 3);
     EXPECT_FALSE(ok);

@@ -45,6 +45,8 @@ const MainKey kMainKeys[] = {
     {L"STR_MSG_NO_BATTERY_CHOICE", kEvent, 511},
     {L"STR_MSG_NO_MEMORY", kEvent, 511},
     {L"STR_MSG_BLOCKED", kEvent, 511},
+    {L"STR_MSG_ALREADY_IN_FORCE", kEvent, 259},  // joined with a choice's name into one text
+    {L"STR_MSG_NOT_WRITTEN", kEvent, 511},
 };
 
 class catalogueMainTexts : public testing::TestWithParam<std::wstring> {};

@@ -10,6 +10,7 @@
 #include "RunOutcome.h"
 #include "ScopedRestore.h"
 #include "StartupHooks.h"
+#include "TokenUser.h"
 
 namespace {
 
@@ -40,14 +41,14 @@ struct FakeMutex {
     static int attempts;
     static std::vector<DWORD> sleeps;
 
-    static HANDLE WINAPI Create(LPSECURITY_ATTRIBUTES sa, BOOL owner, LPCWSTR name) {
+    static HANDLE WINAPI Create(LPSECURITY_ATTRIBUTES sa, LPCWSTR name, DWORD flags, DWORD access) {
         ++attempts;
         if (failuresLeft != 0) {
             if (failuresLeft > 0) --failuresLeft;
             SetLastError(error);
             return nullptr;
         }
-        return CreateMutexW(sa, owner, name);
+        return CreateMutexExW(sa, name, flags, access);
     }
     static void WINAPI Sleep(DWORD ms) { sleeps.push_back(ms); }
 };
@@ -101,18 +102,29 @@ TEST_F(startupDualExecRetry, UnattendedNeverWaits) {
     EXPECT_TRUE(FakeMutex::sleeps.empty());
 }
 
-// An existing mutex is another instance only when SYSTEM or Administrators
-// own it (or, under Wine, nobody: it keeps no owner for a mutex created
-// without a descriptor, as the program creates its own); any other owner
-// blocks, and is named.
+// An existing mutex is another instance only when SYSTEM, Administrators or
+// this process's own user own it (or, under Wine, nobody: it keeps no owner
+// for a mutex created without a descriptor, as the program creates its
+// own); any other owner blocks, and is named. The guard opens it asking only
+// to wait on it and read its owner, which a SYSTEM run's default
+// permissions grant Administrators. Judged as an unattended run, for which
+// a mutex the guard may not open blocks at once.
 TEST(startupDualExec, OnlyTrustedOwnersMakeAnInstance) {
+    pktest::ScopedRestore<bool> unattended{g_unattendedRun};
+    g_unattendedRun = true;
+    const std::wstring self = pktest::ProcessUserSid();
+    ASSERT_EQ(self.compare(0, 4, L"S-1-"), 0) << testing::PrintToString(self);
+    const std::wstring ownedBySelf = L"O:" + self + L"D:(A;;GA;;;WD)";
     struct Case { const wchar_t* sddl; bool blocked; const wchar_t* owner; };
     const Case cases[] = {
         {nullptr, false, nullptr},  // no descriptor
         {L"O:SYD:(A;;GA;;;WD)", false, nullptr},
         {L"O:BAD:(A;;GA;;;WD)", false, nullptr},
+        {L"O:SYD:(A;;GA;;;SY)(A;;GRGX;;;BA)", false, nullptr},  // a SYSTEM run's defaults
+        {ownedBySelf.c_str(), false, nullptr},
         {L"O:BUD:(A;;GA;;;WD)", true, L"S-1-5-32-545"},
         {L"O:S-1-5-21-7-7-7-1001D:(A;;GA;;;WD)", true, L"S-1-5-21-7-7-7-1001"},
+        {L"O:SYD:(A;;GA;;;SY)", true, nullptr},  // denies this process
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sddl ? c.sddl : L"defaults");
@@ -130,6 +142,30 @@ TEST(startupDualExec, OnlyTrustedOwnersMakeAnInstance) {
         EXPECT_EQ(guard.IsBlocked(), c.blocked) << "owner " << guard.Owner();
         EXPECT_STREQ(guard.Owner(), c.owner);
         CloseHandle(first);
+    }
+}
+
+// An object of another type under the name: no instance of the program, and
+// nothing to wait for. Unattended it blocks, naming nobody; attended the run
+// ends at once, as for any failure but access denied.
+TEST_F(startupDualExecRetry, AnotherTypeUnderTheNameIsNoInstance) {
+    pktest::ScopedRestore<bool> unattended{g_unattendedRun};
+    for (bool seat : {true, false}) {
+        SCOPED_TRACE(seat ? "unattended" : "attended");
+        g_unattendedRun = seat;
+        FakeMutex::failuresLeft = 0;  // the real call
+        FakeMutex::attempts = 0;
+        FakeMutex::sleeps.clear();
+        std::wstring name = UniqueName();
+        HANDLE event = CreateEventW(nullptr, TRUE, FALSE, name.c_str());
+        ASSERT_TRUE(event) << GetLastError();
+        CcCheckDualExec guard;
+        EXPECT_FALSE(guard.Check(name.c_str()));
+        EXPECT_EQ(FakeMutex::attempts, 1);
+        EXPECT_TRUE(FakeMutex::sleeps.empty());
+        EXPECT_EQ(guard.IsBlocked(), seat);
+        EXPECT_EQ(guard.Owner(), nullptr);
+        CloseHandle(event);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <sddl.h>
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "SimDriverInstall.h"
 #include "Startup.h"
 #include "StartupHooks.h"
+#include "TokenUser.h"
 #include "UiProbe.h"
 #include "UserThread.h"
 #include "resource.h"
@@ -47,19 +49,6 @@ BOOL WINAPI RecordReport(HANDLE source, WORD type, WORD category, DWORD id, PSID
     return ReportEventW(source, type, category, id, sid, count, size, strings, data);
 }
 
-// The user of this process's token.
-std::wstring ProcessUser() {
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return L"(no token)";
-    BYTE buffer[256];
-    DWORD n = 0;
-    std::wstring user = GetTokenInformation(token, TokenUser, buffer, sizeof(buffer), &n)
-                            ? SidText(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid)
-                            : L"(no user)";
-    CloseHandle(token);
-    return user;
-}
-
 template <DWORD Session>
 BOOL WINAPI InSession(DWORD, DWORD* session) {
     *session = Session;
@@ -81,6 +70,7 @@ TEST(eventUser, EveryEventNamesTheAccount) {
     struct Case {
         const char* name;
         const wchar_t* tail;
+        DWORD control;  // before the run
         bool unattended;
         bool setFails;
         WORD type;  // of the one event; 0 for none
@@ -88,17 +78,25 @@ TEST(eventUser, EveryEventNamesTheAccount) {
         std::vector<std::wstring> strings;  // after the text
     };
     const WORD kInfo = EVENTLOG_INFORMATION_TYPE;
+    // A change is event 2; a setting the driver took that was in force
+    // already is event 3, with the same strings: the choice, the mode, the
+    // mode before (3 for a word without a mode) and how.
     const Case kCases[] = {
-        {"/d", L"/d", false, false, kInfo, 2, {L"IDC_RADIO_DISABLE", L"0", L"/d"}},
-        {"/e", L"/e", false, false, kInfo, 2, {L"IDC_RADIO_ENABLE_ONLY_AC", L"1", L"/e"}},
-        {"/b unattended", L"/b", true, false, kInfo, 2, {L"IDC_RADIO_ENABLE_AC_BATT", L"2", L"/b"}},
-        {"dialog", L"", false, false, kInfo, 2, {L"IDC_RADIO_DISABLE", L"0", L"dialog"}},
-        {"/d refused", L"/d", false, true, EVENTLOG_ERROR_TYPE, 1, {L"STR_MSG_ERR_POWERKEEP"}},
-        {"dialog refused", L"", false, true, EVENTLOG_ERROR_TYPE, 1, {L"STR_MSG_ERR_POWERKEEP"}},
-        {"/e unattended refused", L"/e", true, true, EVENTLOG_ERROR_TYPE, 1, {L"STR_MSG_ERR_POWERKEEP"}},
-        {"/q", L"/q", false, false, 0, 0, {}},
+        {"/d", L"/d", 0x305, false, false, kInfo, 2, {L"IDC_RADIO_DISABLE", L"0", L"1", L"/d"}},
+        {"/e", L"/e", 0x301, false, false, kInfo, 2, {L"IDC_RADIO_ENABLE_ONLY_AC", L"1", L"0", L"/e"}},
+        {"/e in force", L"/e", 0x305, false, false, kInfo, 3, {L"IDC_RADIO_ENABLE_ONLY_AC", L"1", L"1", L"/e"}},
+        {"/d over no mode", L"/d", 0x303, false, false, kInfo, 2, {L"IDC_RADIO_DISABLE", L"0", L"3", L"/d"}},
+        {"/b unattended", L"/b", 0x305, true, false, kInfo, 2, {L"IDC_RADIO_ENABLE_AC_BATT", L"2", L"1", L"/b"}},
+        {"/b unattended in force", L"/b", 0x304, true, false, kInfo, 3,
+         {L"IDC_RADIO_ENABLE_AC_BATT", L"2", L"2", L"/b"}},
+        {"dialog", L"", 0x305, false, false, kInfo, 2, {L"IDC_RADIO_DISABLE", L"0", L"1", L"dialog"}},
+        {"dialog in force", L"", 0x301, false, false, kInfo, 3, {L"IDC_RADIO_DISABLE", L"0", L"0", L"dialog"}},
+        {"/d refused", L"/d", 0x305, false, true, EVENTLOG_ERROR_TYPE, 1, {L"STR_MSG_ERR_POWERKEEP"}},
+        {"dialog refused", L"", 0x305, false, true, EVENTLOG_ERROR_TYPE, 1, {L"STR_MSG_ERR_POWERKEEP"}},
+        {"/e unattended refused", L"/e", 0x305, true, true, EVENTLOG_ERROR_TYPE, 1, {L"STR_MSG_ERR_POWERKEEP"}},
+        {"/q", L"/q", 0x305, false, false, 0, 0, {}},
     };
-    const std::wstring user = ProcessUser();
+    const std::wstring user = pktest::ProcessUserSid();
     ASSERT_EQ(user.compare(0, 4, L"S-1-"), 0) << testing::PrintToString(user);
     pktest::ScopedRestore<decltype(g_reportEvent)> report(g_reportEvent);
     g_reportEvent = RecordReport;
@@ -106,6 +104,7 @@ TEST(eventUser, EveryEventNamesTheAccount) {
         SCOPED_TRACE(c.name);
         SHDeleteKeyW(HKEY_LOCAL_MACHINE, pktest::kDriverKey);
         pktest::SimDriverInstall drv;
+        drv.Set(L"Control", c.control);
         if (c.setFails) drv.Set(L"Fail", L"SetPowerkeepControl");
         pktest::ScopedRestore<StartupHooks> hooks(g_startupHooks);
         if (c.unattended) g_startupHooks.processIdToSessionId = InSession<0>;
@@ -124,6 +123,30 @@ TEST(eventUser, EveryEventNamesTheAccount) {
         ASSERT_EQ(r.strings.size(), c.strings.size() + 1);
         EXPECT_EQ(std::vector<std::wstring>(r.strings.begin() + 1, r.strings.end()), c.strings);
     }
+}
+
+// A switch run at every boot: the first run changes the setting (event 2),
+// every later one confirms it (event 3), though each writes to the driver.
+TEST(eventUser, RepeatedSwitchChangesOnceThenConfirms) {
+    pktest::ScopedRestore<decltype(g_reportEvent)> report(g_reportEvent);
+    g_reportEvent = RecordReport;
+    SHDeleteKeyW(HKEY_LOCAL_MACHINE, pktest::kDriverKey);
+    pktest::SimDriverInstall drv;
+    drv.Set(L"Control", 0x301);
+    g_reported.clear();
+    for (int run = 0; run < 3; ++run) RunPowerkeep(GetModuleHandleW(nullptr), L"/e");
+    ASSERT_EQ(g_reported.size(), 3u);
+    for (size_t i = 0; i < g_reported.size(); ++i) {
+        SCOPED_TRACE("run " + std::to_string(i + 1));
+        const Reported& r = g_reported[i];
+        EXPECT_EQ(r.id, i == 0 ? 2u : 3u);
+        EXPECT_EQ(r.type, EVENTLOG_INFORMATION_TYPE);
+        ASSERT_EQ(r.strings.size(), 5u);
+        EXPECT_EQ(r.strings[3], i == 0 ? L"0" : L"1");
+    }
+    const std::vector<std::string> log = drv.Log();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "SetPowerkeepControl 0x00000305"), 3) << "every run writes";
+    EXPECT_EQ(drv.Control(), 0x305u);
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // "/q", the setting read back, and the events every change leaves: the real
 // program as scripts and deployment tools start it, with its standard
-// output a pipe, a file or none, on a visible window station (attended) or
-// one nobody sees (unattended). Each row checks the line written, the exit
-// code, the box shown, the events told and what the driver saw.
+// output a pipe, a file, a file opened for reading only (every write fails)
+// or none, on a visible window station (attended) or one nobody sees
+// (unattended). Each row checks the line written, the exit code, the box
+// shown, the events told and what the driver saw.
 #include <gtest/gtest.h>
 
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,7 +31,7 @@ using pktest::Driver;
 using pktest::Told;
 using Lines = std::vector<std::string>;
 
-enum class Out { kPipe, kFile, kNone };  // the program's standard output
+enum class Out { kPipe, kFile, kReadOnly, kNone };  // the program's standard output
 
 struct Row {
     std::string name;
@@ -64,32 +66,39 @@ struct Mode {
     const char* name;
     DWORD control;
     const char* line;
+    const wchar_t* number;  // the line's number, as an event gives it
     const wchar_t* choiceThree;
     const wchar_t* choiceTwo;
 };
 const Mode kModes[] = {
-    {"off", 0x301, "0\r\n", L"IDC_RADIO_DISABLE", L"IDC_RADIO_DISABLE"},
-    {"mains", 0x305, "1\r\n", L"IDC_RADIO_ENABLE_ONLY_AC", L"IDC_RADIO_ENABLE"},
-    {"battery", 0x304, "2\r\n", L"IDC_RADIO_ENABLE_AC_BATT", L"IDC_RADIO_ENABLE_AC_BATT"},
+    {"off", 0x301, "0\r\n", L"0", L"IDC_RADIO_DISABLE", L"IDC_RADIO_DISABLE"},
+    {"mains", 0x305, "1\r\n", L"1", L"IDC_RADIO_ENABLE_ONLY_AC", L"IDC_RADIO_ENABLE"},
+    {"battery", 0x304, "2\r\n", L"2", L"IDC_RADIO_ENABLE_AC_BATT", L"IDC_RADIO_ENABLE_AC_BATT"},
 };
 
 std::vector<Row> Rows() {
     std::vector<Row> rows;
-    const char* outNames[] = {"pipe", "file", "none"};
+    const char* outNames[] = {"pipe", "file", "readOnly", "none"};
     // Each mode, on each layout: the line into a pipe or a file, attended
-    // or not; attended without an output, the box naming the choice.
+    // or not. A line not written (an output whose writes fail, or none):
+    // attended, the box naming the choice, and 0; unattended, 29 and its
+    // event with the mode's number.
     for (const Mode& m : kModes) {
         for (DWORD info : {DWORD(0x2), DWORD(0x0)}) {
             const wchar_t* choice = info ? m.choiceThree : m.choiceTwo;
             std::string layout = info ? "three_" : "two_";
             for (bool unattended : {false, true}) {
-                for (Out out : {Out::kPipe, Out::kFile, Out::kNone}) {
-                    bool box = !unattended && out == Out::kNone;
+                for (Out out : {Out::kPipe, Out::kFile, Out::kReadOnly, Out::kNone}) {
+                    bool written = out == Out::kPipe || out == Out::kFile;
+                    bool box = !unattended && !written;
+                    bool lost = unattended && !written;
                     rows.push_back({layout + m.name + (unattended ? "_unattended_" : "_attended_") +
                                         outNames[int(out)],
                                     L"/q", Driver::kWorking, info, m.control, unattended, out, false,
-                                    out == Out::kNone ? "" : m.line, 0, {}, box ? choice : nullptr, true, kRead,
-                                    m.control});
+                                    written ? m.line : "", lost ? DWORD(ERROR_WRITE_FAULT) : 0,
+                                    lost ? std::vector<Told>{{"err", L"STR_MSG_NOT_WRITTEN", m.number}}
+                                         : std::vector<Told>{},
+                                    box ? choice : nullptr, true, kRead, m.control});
                 }
             }
         }
@@ -147,23 +156,24 @@ std::vector<Row> Rows() {
     }
 
     // An action wins over "/q": the change is made, and recorded, and no
-    // line is written.
+    // line is written (the setting was 1).
     const Lines change = Join(kProbe, {"load", "GetVersionInfo", "GetPowerkeepInfo", "GetPowerkeepControl",
                                        "SetPowerkeepControl 0x00000301", "unload"});
     for (bool unattended : {false, true}) {
         std::string seat = unattended ? "_unattended" : "_attended";
         rows.push_back({"q_d" + seat, L"/q /d", Driver::kWorking, 0x2, 0x305, unattended, Out::kPipe, false, "",
-                        0, {Changed(L"IDC_RADIO_DISABLE", 0, L"/d")}, nullptr, false, change, 0x301});
+                        0, {Changed(L"IDC_RADIO_DISABLE", 0, L"/d", 1)}, nullptr, false, change, 0x301});
         rows.push_back({"d_q" + seat, L"/d /q", Driver::kWorking, 0x2, 0x305, unattended, Out::kPipe, false, "",
-                        0, {Changed(L"IDC_RADIO_DISABLE", 0, L"/d")}, nullptr, false, change, 0x301});
+                        0, {Changed(L"IDC_RADIO_DISABLE", 0, L"/d", 1)}, nullptr, false, change, 0x301});
         rows.push_back({"b_q_two" + seat, L"/b /q", Driver::kWorking, 0x0, 0x305, unattended, Out::kPipe, false,
                         "", unattended ? DWORD(ERROR_INVALID_PARAMETER) : 0,
                         unattended ? std::vector<Told>{{"err", L"STR_MSG_NO_BATTERY_CHOICE"}} : std::vector<Told>{},
                         nullptr, false, kProbe, 0x305});
     }
 
-    // Every switch's change leaves its event also when attended, and a
-    // change the driver refuses its error event, besides no box.
+    // Every switch's change leaves its event also when attended (the setting
+    // was 0: "/d" confirms it), and a change the driver refuses its error
+    // event, besides no box.
     struct Action {
         const wchar_t* tail;
         DWORD info;
@@ -183,7 +193,7 @@ std::vector<Row> Rows() {
         Lines log = Join(kProbe, {"load", "GetVersionInfo", "GetPowerkeepInfo", "GetPowerkeepControl",
                                   std::string("SetPowerkeepControl ") + a.writtenText, "unload"});
         rows.push_back({name + "_attended", a.tail, Driver::kWorking, a.info, 0x301, false, Out::kPipe, false, "",
-                        0, {Changed(a.choice, a.mode, a.tail)}, nullptr, false, log, a.written});
+                        0, {Changed(a.choice, a.mode, a.tail, 0)}, nullptr, false, log, a.written});
         log[log.size() - 2] += " fail";
         rows.push_back({name + "_setFails_attended", a.tail, Driver::kSetFails, a.info, 0x301, false, Out::kPipe,
                         false, "", 0, {kDriverError}, nullptr, false, log, 0x301});
@@ -198,8 +208,9 @@ public:
         SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
         if (kind == Out::kPipe) {
             CreatePipe(&read_, &write_, &inherit, 0);
-        } else if (kind == Out::kFile) {
-            write_ = CreateFileW(file_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+        } else if (kind != Out::kNone) {
+            DWORD access = kind == Out::kFile ? GENERIC_WRITE : GENERIC_READ;
+            write_ = CreateFileW(file_.c_str(), access, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
             if (write_ == INVALID_HANDLE_VALUE) write_ = nullptr;
         }
     }
@@ -217,7 +228,7 @@ public:
     std::string Take() {
         CloseHandle(write_);
         write_ = nullptr;
-        if (kind_ == Out::kFile) return pktest::ReadBytesFile(file_);
+        if (kind_ != Out::kPipe) return pktest::ReadBytesFile(file_);
         std::string got;
         char buffer[64];
         DWORD n = 0;
@@ -271,7 +282,7 @@ TEST_P(queryRun, TellsTheSettingOrChangesIt) {
         pktest::SeenBox seen = pktest::ReadAndPressOk(box);
         std::wstring text = pkcat::ExpandLineBreaks(pkcat::ReadW(lang.catalogue, L"MAIN", r.box));
         ASSERT_FALSE(text.empty());
-        EXPECT_EQ(seen.text, r.boxNamesChoice ? pktest::ChoiceNameOf(text) : text);
+        EXPECT_EQ(seen.text, r.boxNamesChoice ? pktest::ChoiceName(lang.folder, r.box) : text);
         EXPECT_EQ(seen.title, pkcat::ReadW(lang.catalogue, L"MAIN", L"STR_MSG_TITLE"));
     }
     // A box nobody answers (on the unseen desktop: any window) keeps it
@@ -284,7 +295,7 @@ TEST_P(queryRun, TellsTheSettingOrChangesIt) {
     }
     EXPECT_EQ(code, r.code);
     EXPECT_EQ(out.Take(), r.line);
-    pktest::ExpectEvents(pktest::EventStrings(stderr_.TakeNew()), r.told, lang.catalogue);
+    pktest::ExpectEvents(pktest::EventStrings(stderr_.TakeNew()), r.told, lang);
     if (drv) {
         EXPECT_EQ(drv->Log(), r.log);
         EXPECT_EQ(drv->Control(), r.after);
@@ -294,8 +305,9 @@ TEST_P(queryRun, TellsTheSettingOrChangesIt) {
 INSTANTIATE_TEST_SUITE_P(Table, queryRun, testing::ValuesIn(Rows()),
                          [](const testing::TestParamInfo<Row>& info) { return info.param.name; });
 
-// The dialog's Change leaves the change event on each layout; a change the
-// driver refuses leaves its error event besides its box.
+// The dialog's Change leaves the change event on each layout, or the
+// confirmation where the choice was in force already (the box is the same);
+// a change the driver refuses leaves its error event besides its box.
 TEST(changeEvents, DialogChangeIsRecorded) {
     struct Case {
         const char* name;
@@ -309,11 +321,13 @@ TEST(changeEvents, DialogChangeIsRecorded) {
     };
     const Case kCases[] = {
         {"three, off", 0x2, Driver::kWorking, 0x305, IDC_RADIO3_DISABLE,
-         {Changed(L"IDC_RADIO_DISABLE", 0, L"dialog")}, L"STR_MSG_FINISH_CHANGESETTING", 0x301},
+         {Changed(L"IDC_RADIO_DISABLE", 0, L"dialog", 1)}, L"STR_MSG_FINISH_CHANGESETTING", 0x301},
         {"three, battery", 0x2, Driver::kWorking, 0x305, IDC_RADIO3_ENABLE_AC_BATT,
-         {Changed(L"IDC_RADIO_ENABLE_AC_BATT", 2, L"dialog")}, L"STR_MSG_FINISH_CHANGESETTING", 0x304},
-        {"two, on", 0x0, Driver::kWorking, 0x301, IDC_RADIO2_ENABLE, {Changed(L"IDC_RADIO_ENABLE", 1, L"dialog")},
-         L"STR_MSG_FINISH_CHANGESETTING", 0x305},
+         {Changed(L"IDC_RADIO_ENABLE_AC_BATT", 2, L"dialog", 1)}, L"STR_MSG_FINISH_CHANGESETTING", 0x304},
+        {"three, mains kept", 0x2, Driver::kWorking, 0x305, IDC_RADIO3_ENABLE_ONLY_AC,
+         {Changed(L"IDC_RADIO_ENABLE_ONLY_AC", 1, L"dialog", 1)}, L"STR_MSG_FINISH_CHANGESETTING", 0x305},
+        {"two, on", 0x0, Driver::kWorking, 0x301, IDC_RADIO2_ENABLE,
+         {Changed(L"IDC_RADIO_ENABLE", 1, L"dialog", 0)}, L"STR_MSG_FINISH_CHANGESETTING", 0x305},
         {"three, refused", 0x2, Driver::kSetFails, 0x305, IDC_RADIO3_DISABLE, {kDriverError},
          L"STR_MSG_ERR_POWERKEEP", 0x305},
     };
@@ -339,9 +353,36 @@ TEST(changeEvents, DialogChangeIsRecorded) {
         pktest::SeenBox seen = pktest::ReadAndPressOk(box);
         EXPECT_EQ(seen.text, pkcat::ExpandLineBreaks(pkcat::ReadW(lang.catalogue, L"MAIN", c.box)));
         EXPECT_EQ(prog.WaitExit(), 0u);
-        pktest::ExpectEvents(pktest::EventStrings(stderrFile.TakeNew()), c.told, lang.catalogue);
+        pktest::ExpectEvents(pktest::EventStrings(stderrFile.TakeNew()), c.told, lang);
         EXPECT_EQ(drv->Control(), c.after);
     }
+}
+
+// A switch run at every boot, as the deployment recipes run it: the first
+// run changes the setting (event 2), each later one writes the same setting
+// again and confirms it (event 3).
+TEST(changeEvents, RepeatedSwitchChangesOnce) {
+    pktest::StderrFile stderrFile;
+    ASSERT_TRUE(stderrFile.IsAvailable()) << "not started through tests/rig/stderr-file.sh";
+    pktest::ScopedEnvironment debug(L"WINEDEBUG", pktest::kEventLogDebug);
+    const pktest::LanguageUnderTest lang = pktest::CurrentLanguage();
+    SHDeleteKeyW(HKEY_LOCAL_MACHINE, pktest::kDriverKey);
+    auto drv = pktest::InstallDriver(Driver::kWorking, 0x2);
+    drv->Set(L"Control", 0x301);
+    pktest::InstalledProgram prog(L"");
+    ASSERT_TRUE(pktest::InstallShippedLang(prog.Dir()));
+    stderrFile.TakeNew();
+    for (int run = 0; run < 3; ++run) {
+        pktest::ProgramProcess process;
+        ASSERT_TRUE(process.Start(prog.ExePath(), L"\"" + prog.ExePath() + L"\" /e", prog.Dir()));
+        EXPECT_EQ(process.WaitExit(), 0u);
+    }
+    const Told change = Changed(L"IDC_RADIO_ENABLE_ONLY_AC", 1, L"/e", 0);
+    const Told confirmed = Changed(L"IDC_RADIO_ENABLE_ONLY_AC", 1, L"/e", 1);
+    pktest::ExpectEvents(pktest::EventStrings(stderrFile.TakeNew()), {change, confirmed, confirmed}, lang);
+    const Lines log = drv->Log();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "SetPowerkeepControl 0x00000305"), 3) << "every run writes";
+    EXPECT_EQ(drv->Control(), 0x305u);
 }
 
 }  // namespace

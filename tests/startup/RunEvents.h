@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "LanguageUnderTest.h"
 #include "ShippedLang.h"
 #include "SimDriverInstall.h"
 #include "WineEvents.h"
@@ -60,74 +61,99 @@ inline std::unique_ptr<SimDriverInstall> InstallDriver(Driver driver, DWORD info
     return drv;
 }
 
-// One event. A catalogue message: its level ("err" for an error event,
-// "trace" for information), key and detail (a third string), if any. A
-// change of the setting (how set): information, key naming the new choice's
-// radio text.
+// One event. A catalogue message (ID 1): its level ("err" for an error
+// event, "trace" for information), key and detail (a third string), if any.
+// A setting the driver took (how set): information, key naming the choice's
+// radio text, the mode and the mode before; ID 2 when they differ (a
+// change), ID 3 when it was in force already.
 struct Told {
     const char* level;
     const wchar_t* key;
     const wchar_t* detail = nullptr;
     const wchar_t* how = nullptr;
     int mode = 0;
+    int was = 0;
 };
 
-inline Told Changed(const wchar_t* choiceKey, int mode, const wchar_t* how) {
-    return {"trace", choiceKey, nullptr, how, mode};
+inline Told Changed(const wchar_t* choiceKey, int mode, const wchar_t* how, int was) {
+    return {"trace", choiceKey, nullptr, how, mode, was};
 }
 
-// The name a choice's radio text gives it, as a person reads it on the
-// dialog: its first line, without the "(&X)" that Chinese, Japanese and
-// Korean texts write after it, and without the access-key marker ("&&"
-// shows one '&').
-inline std::wstring ChoiceNameOf(const std::wstring& text) {
-    std::wstring line = text.substr(0, text.find_first_of(L"\r\n"));
-    size_t n = line.size();
-    if (n >= 4 && line[n - 4] == L'(' && line[n - 3] == L'&' && line[n - 1] == L')') {
-        line.resize(n - 4);
-        while (!line.empty() && line.back() == L' ') line.pop_back();
-    }
-    std::wstring name;
-    for (size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == L'&' && i + 1 < line.size()) ++i;
-        name += line[i];
-    }
-    return name;
+// The name the dialog shows for a choice, as a person reads it: its radio
+// text's first line without the access key, in each language the tests run
+// under.
+inline std::wstring ChoiceName(const std::wstring& folder, const std::wstring& key) {
+    struct Name {
+        const wchar_t* folder;
+        const wchar_t* key;
+        const wchar_t* name;
+    };
+    static const Name kNames[] = {
+        {L"English", L"IDC_RADIO_DISABLE", L"Off"},
+        {L"English", L"IDC_RADIO_ENABLE", L"On"},
+        {L"English", L"IDC_RADIO_ENABLE_ONLY_AC", L"On, only when plugged in"},
+        {L"English", L"IDC_RADIO_ENABLE_AC_BATT", L"On, when plugged in or on battery"},
+        {L"German", L"IDC_RADIO_DISABLE", L"Aus"},
+        {L"German", L"IDC_RADIO_ENABLE", L"Ein"},
+        {L"German", L"IDC_RADIO_ENABLE_ONLY_AC", L"Ein, nur bei Netzbetrieb"},
+        {L"German", L"IDC_RADIO_ENABLE_AC_BATT", L"Ein, bei Netz- oder Akkubetrieb"},
+        {L"Japanese", L"IDC_RADIO_DISABLE", L"\u30AA\u30D5"},
+        {L"Japanese", L"IDC_RADIO_ENABLE", L"\u30AA\u30F3"},
+        {L"Japanese", L"IDC_RADIO_ENABLE_ONLY_AC", L"\u30AA\u30F3 (AC \u96FB\u6E90\u306E\u3068\u304D\u306E\u307F)"},
+        {L"Japanese", L"IDC_RADIO_ENABLE_AC_BATT",
+         L"\u30AA\u30F3 (AC \u96FB\u6E90\u307E\u305F\u306F\u30D0\u30C3\u30C6\u30EA\u30FC)"},
+    };
+    for (const Name& n : kNames)
+        if (folder == n.folder && key == n.key) return n.name;
+    ADD_FAILURE() << "no expected name of " << testing::PrintToString(key) << " in " << testing::PrintToString(folder);
+    return L"";
 }
 
 // Checks the strings Wine printed against the events told, with the texts
-// of catalogue: a message's text, key and detail; a change's message (the
-// confirmation, then the choice's name on a line of its own), the choice's
-// key, the mode's number and how.
+// of the language's catalogue: a message's text, key and detail; a setting
+// taken, its message (the confirmation of a change or of a setting in force,
+// then the choice's name on a line of its own), the choice's key, the mode's
+// number, the number of the mode before and how. Each string belongs to its
+// event's ID.
 inline void ExpectEvents(const std::vector<EventString>& strings, const std::vector<Told>& told,
-                         const std::wstring& catalogue) {
-    std::vector<std::pair<const char*, std::wstring>> expected;
+                         const LanguageUnderTest& lang) {
+    struct Expected {
+        const char* level;
+        unsigned long id;
+        std::wstring text;
+    };
+    std::vector<Expected> expected;
     for (const Told& t : told) {
-        std::wstring text = pkcat::ExpandLineBreaks(pkcat::ReadW(catalogue, L"MAIN", t.key));
+        std::wstring text = pkcat::ExpandLineBreaks(pkcat::ReadW(lang.catalogue, L"MAIN", t.key));
         EXPECT_FALSE(text.empty()) << testing::PrintToString(std::wstring(t.key));
         if (t.how) {
-            std::wstring done = pkcat::ReadW(catalogue, L"MAIN", L"STR_MSG_FINISH_CHANGESETTING");
-            expected.push_back({t.level, done + L"\r\n" + ChoiceNameOf(text)});
-            expected.push_back({t.level, t.key});
-            expected.push_back({t.level, std::to_wstring(t.mode)});
-            expected.push_back({t.level, t.how});
+            unsigned long id = t.mode != t.was ? 2 : 3;
+            std::wstring done = pkcat::ReadW(lang.catalogue, L"MAIN",
+                                             id == 2 ? L"STR_MSG_FINISH_CHANGESETTING" : L"STR_MSG_ALREADY_IN_FORCE");
+            EXPECT_FALSE(done.empty());
+            expected.push_back({t.level, id, done + L"\r\n" + ChoiceName(lang.folder, t.key)});
+            expected.push_back({t.level, id, t.key});
+            expected.push_back({t.level, id, std::to_wstring(t.mode)});
+            expected.push_back({t.level, id, std::to_wstring(t.was)});
+            expected.push_back({t.level, id, t.how});
         } else {
-            expected.push_back({t.level, text});
-            expected.push_back({t.level, t.key});
-            if (t.detail) expected.push_back({t.level, t.detail});
+            expected.push_back({t.level, 1, text});
+            expected.push_back({t.level, 1, t.key});
+            if (t.detail) expected.push_back({t.level, 1, t.detail});
         }
     }
     ASSERT_EQ(strings.size(), expected.size()) << "event strings told";
     for (size_t i = 0; i < expected.size(); ++i) {
         const EventString& s = strings[i];
-        SCOPED_TRACE("event string " + std::to_string(i) + ": " + testing::PrintToString(expected[i].second));
-        EXPECT_EQ(s.level, expected[i].first);
+        SCOPED_TRACE("event string " + std::to_string(i) + ": " + testing::PrintToString(expected[i].text));
+        EXPECT_EQ(s.level, expected[i].level);
+        EXPECT_EQ(s.id, expected[i].id);
         if (s.cut) {
             // Wine prints only the start of a long text.
             EXPECT_GE(s.text.size(), 10u);
-            EXPECT_EQ(expected[i].second.substr(0, s.text.size()), s.text);
+            EXPECT_EQ(expected[i].text.substr(0, s.text.size()), s.text);
         } else {
-            EXPECT_EQ(s.text, expected[i].second);
+            EXPECT_EQ(s.text, expected[i].text);
         }
     }
 }

@@ -38,11 +38,15 @@ enum Guard {
     kInstance,  // held by another instance: created with this account's defaults
     kSquatted,  // created first by another account (Users), open to all
     kDenied,    // created first by another account, denying everyone
+    kSystemRun, // another instance run as SYSTEM: its default permissions
+    kEvent,     // an event under the name
 };
 
 // Its descriptors, and the owner's SID the events name.
 const wchar_t kSquattedSd[] = L"O:BUD:(A;;GA;;;WD)";
 const wchar_t kDeniedSd[] = L"O:S-1-5-21-7-7-7-1001D:(D;;GA;;;WD)";
+// Full access for SYSTEM, read and execute (waiting on it) for Administrators.
+const wchar_t kSystemRunSd[] = L"O:SYD:(A;;GA;;;SY)(A;;GRGX;;;BA)";
 const wchar_t kUsersSid[] = L"S-1-5-32-545";
 
 using Lines = std::vector<std::string>;
@@ -100,15 +104,16 @@ const Action kActions[] = {
 std::vector<Row> Rows() {
     std::vector<Row> rows;
     for (const Action& a : kActions) {
-        // Three choices: every switch changes the setting.
+        // Three choices: every switch sets the setting, which was 1 (0x305):
+        // "/e" confirms it, the others change it.
         rows.push_back({std::string("three_") + a.name, a.tail, Driver::kWorking, 0x2, kFree, 0,
-                        {Changed(a.choiceThree, a.mode, a.tail)}, Change(a.writtenText), a.written});
+                        {Changed(a.choiceThree, a.mode, a.tail, 1)}, Change(a.writtenText), a.written});
         // Two choices: "/b" asks for what the platform does not offer.
         bool b = a.tail == std::wstring(L"/b");
         rows.push_back({std::string("two_") + a.name, a.tail, Driver::kWorking, 0x0, kFree,
                         b ? DWORD(ERROR_INVALID_PARAMETER) : 0,
                         b ? std::vector<Told>{kNoBatteryChoice}
-                          : std::vector<Told>{Changed(a.choiceTwo, a.mode, a.tail)},
+                          : std::vector<Told>{Changed(a.choiceTwo, a.mode, a.tail, 1)},
                         b ? kProbe : Change(a.writtenText), b ? 0x305 : a.written});
         // Another instance runs: nothing changes, whatever the platform.
         for (DWORD info : {DWORD(0x2), DWORD(0x0)})
@@ -163,9 +168,10 @@ std::vector<Row> Rows() {
     rows.push_back({"guardHeld_dialog", L"", Driver::kWorking, 0x2, kInstance, needUser, {kNeedUser}, {}, 0x305});
     rows.push_back({"noDriver_dialog", L"", Driver::kNone, 0x2, kFree, needUser, {kNeedUser}, {}, 0x305});
 
-    // A library that does not load: no system error box, as the run set its
-    // error mode before the load (0x8003: no critical-error, fault or
-    // open-file box).
+    // A library that is no image: the load fails, told as an unusable
+    // driver. (Wine shows no box for a bad image whatever the error mode;
+    // refusesLoad_e shows the error mode set before the load: 0x8003, no
+    // critical-error, fault or open-file box.)
     rows.push_back({"damaged_e", L"/e", Driver::kDamaged, 0x2, kFree, ERROR_DLL_NOT_FOUND, {kDriverError}, {},
                     0x305});
     rows.push_back({"refusesLoad_e", L"/e", Driver::kRefusesLoad, 0x2, kFree, ERROR_DLL_NOT_FOUND,
@@ -176,6 +182,15 @@ std::vector<Row> Rows() {
                     {{"err", L"STR_MSG_BLOCKED", kUsersSid}}, {}, 0x305});
     rows.push_back({"denied_e", L"/e", Driver::kWorking, 0x2, kDenied, ERROR_ACCESS_DENIED,
                     {{"err", L"STR_MSG_BLOCKED"}}, {}, 0x305});
+    // An object of another type under the name (any user can create one as
+    // "Global\" and the name, which is the program's name in session 0):
+    // blocked at once, naming nobody.
+    rows.push_back({"event_e", L"/e", Driver::kWorking, 0x2, kEvent, ERROR_ACCESS_DENIED,
+                    {{"err", L"STR_MSG_BLOCKED"}}, {}, 0x305});
+    // A SYSTEM run's mutex lets an administrator's run wait on it and read
+    // its owner, and no more: another instance, not a block.
+    rows.push_back({"systemRun_e", L"/e", Driver::kWorking, 0x2, kSystemRun, ERROR_INSTALL_ALREADY_RUNNING,
+                    {kAlreadyRunning}, {}, 0x305});
     // Memory runs out in the driver probe: no "Runtime Error" box.
     rows.push_back({"heapOut_e", L"/e", Driver::kWorking, 0x2, kFree, ERROR_NOT_ENOUGH_MEMORY, {kNoMemory}, {},
                     0x305, L"powerkeep_heapout.exe"});
@@ -201,14 +216,20 @@ TEST_P(unattendedRun, EndsAtOnceTellingTheOutcome) {
 
     auto drv = pktest::InstallDriver(r.driver, r.info);
     std::unique_ptr<void, decltype(&CloseHandle)> held(nullptr, &CloseHandle);
-    if (r.guard != kFree) {
+    const wchar_t kName[] = L"NVPK5E2A07D1C94B36F08A1D7E4C29B5F063";
+    if (r.guard == kEvent) {
+        // Under Wine the test and the program share a session's namespace,
+        // not the global one that "Global\" names.
+        held.reset(CreateEventW(nullptr, TRUE, FALSE, kName));
+        ASSERT_TRUE(held) << "error " << GetLastError();
+    } else if (r.guard != kFree) {
+        const wchar_t* sddl = r.guard == kSquatted ? kSquattedSd : r.guard == kDenied ? kDeniedSd : kSystemRunSd;
         PSECURITY_DESCRIPTOR sd = nullptr;
         if (r.guard != kInstance) {
-            ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(
-                r.guard == kSquatted ? kSquattedSd : kDeniedSd, SDDL_REVISION_1, &sd, nullptr));
+            ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &sd, nullptr));
         }
         SECURITY_ATTRIBUTES sa = {sizeof(sa), sd, FALSE};
-        held.reset(CreateMutexW(sd ? &sa : nullptr, FALSE, L"NVPK5E2A07D1C94B36F08A1D7E4C29B5F063"));
+        held.reset(CreateMutexW(sd ? &sa : nullptr, FALSE, kName));
         LocalFree(sd);
         ASSERT_TRUE(held) << "error " << GetLastError();
     }
@@ -240,7 +261,7 @@ TEST_P(unattendedRun, EndsAtOnceTellingTheOutcome) {
 
     // Each event: its catalogue text in the system language, then its key,
     // then the detail, if any; a change's own four strings.
-    pktest::ExpectEvents(pktest::EventStrings(stderr_.TakeNew()), r.told, lang.catalogue);
+    pktest::ExpectEvents(pktest::EventStrings(stderr_.TakeNew()), r.told, lang);
 
     if (drv) {
         EXPECT_EQ(drv->Log(), r.log);
@@ -252,13 +273,14 @@ INSTANTIATE_TEST_SUITE_P(Table, unattendedRun, testing::ValuesIn(Rows()),
                          [](const testing::TestParamInfo<Row>& info) { return info.param.name; });
 
 // Event Viewer formats each event through the program's message table, the
-// registered EventMessageFile: a catalogue message (ID 1) and a change of
-// the setting (ID 2) both show their first string, the text.
+// registered EventMessageFile: a catalogue message (ID 1), a change of the
+// setting (ID 2) and a setting in force already (ID 3) all show their
+// first string, the text.
 TEST(unattendedEventMessage, ShowsTheText) {
     HMODULE program = LoadLibraryExW((pktest::ExeDir() + L"PowerkeepMain.exe").c_str(), nullptr,
                                      LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_TRUE(program) << "PowerkeepMain.exe is not built";
-    for (DWORD id : {1u, 2u}) {
+    for (DWORD id : {1u, 2u, 3u}) {
         SCOPED_TRACE("event ID " + std::to_string(id));
         DWORD_PTR strings[] = {reinterpret_cast<DWORD_PTR>(L"Die \u00c4nderung\r\nzwei Zeilen"),
                                reinterpret_cast<DWORD_PTR>(L"IDC_RADIO_DISABLE"), reinterpret_cast<DWORD_PTR>(L"0"),

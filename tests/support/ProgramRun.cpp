@@ -15,7 +15,7 @@ std::wstring KeyNamingCatalogue() {
         L"IDM_ABOUT", L"STR_MSG_VERSION", L"STR_MSG_TITLE", L"STR_MSG_FINISH_CHANGESETTING",
         L"STR_MSG_ERR_POWERKEEP", L"STR_MSG_NEED_ADMIN", L"STR_MSG_NOT_SUPPORT_POWERKEEP",
         L"STR_MSG_ALREADY_RUNNING", L"STR_MSG_NEED_USER", L"STR_MSG_NO_BATTERY_CHOICE",
-        L"STR_MSG_NO_MEMORY", L"STR_MSG_BLOCKED"};
+        L"STR_MSG_NO_MEMORY", L"STR_MSG_BLOCKED", L"STR_MSG_ALREADY_IN_FORCE", L"STR_MSG_NOT_WRITTEN"};
     std::wstring body = L"[MAIN]\r\n";
     for (const wchar_t* k : keys) body += std::wstring(k) + L"=T:" + k + L"\r\n";
     return body;

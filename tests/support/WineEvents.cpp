@@ -62,12 +62,26 @@ std::vector<EventString> EventStrings(const std::string& text) {
     std::istringstream in(text);
     std::string line;
     const std::string channel = ":eventlog:ReportEventW ";
+    const std::string call = ":advapi:ReportEventW (";
+    unsigned long id = 0;
     while (std::getline(in, line)) {
-        size_t at = line.find(channel);
+        size_t at = line.find(call);
+        if (at != std::string::npos) {
+            // (source,type,category,id,...
+            size_t field = at + call.size();
+            for (int comma = 0; comma < 3 && field != std::string::npos; ++comma) {
+                field = line.find(',', field);
+                if (field != std::string::npos) ++field;
+            }
+            id = field == std::string::npos ? 0 : std::strtoul(line.c_str() + field, nullptr, 16);
+            continue;
+        }
+        at = line.find(channel);
         if (at == std::string::npos) continue;
         // "<thread>:<level>" before the channel.
         std::string prefix = line.substr(0, at);
         EventString s;
+        s.id = id;
         s.level = prefix.substr(prefix.rfind(':') + 1);
         std::string quoted = line.substr(at + channel.size());
         if (!quoted.empty() && quoted.back() == '\r') quoted.pop_back();
