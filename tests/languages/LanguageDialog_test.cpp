@@ -235,13 +235,13 @@ protected:
         std::wstring what;  // the catalogue key, for messages
         std::wstring name;
         std::wstring shortcut;
-        LONG role;
+        LONG role;  // 0: not judged
     };
 
     // The dialog and its controls, each as the catalogue has it read.
     std::vector<Expected> Table() const {
         std::vector<Expected> table;
-        table.push_back({dlg_, 0, L"IDD_MAINDLG", CatalogueText(L"IDD_MAINDLG"), L"", ROLE_SYSTEM_DIALOG});
+        table.push_back({dlg_, 0, L"IDD_MAINDLG", CatalogueText(L"IDD_MAINDLG"), L"", 0});
         for (const auto& t : *GetParam().texts) {
             std::wstring name = CatalogueText(t.second);
             const std::vector<pktest::AccessKey> keys = pktest::AccessKeysOf(name);
@@ -290,7 +290,7 @@ protected:
             const bool unavailable = e.id == IDC_BUTTON_CHANGE && !checked;
             EXPECT_EQ((a.state & STATE_SYSTEM_UNAVAILABLE) != 0, unavailable) << testing::PrintToString(a);
             EXPECT_EQ(a.state & STATE_SYSTEM_INVISIBLE, 0) << testing::PrintToString(a);
-            if (!knowsButtons || !e.id) continue;
+            if (!knowsButtons || !e.role) continue;
             EXPECT_EQ(a.role, e.role) << testing::PrintToString(a);
             EXPECT_EQ((a.state & STATE_SYSTEM_CHECKED) != 0, IsRadio(e.id) && e.id == checked)
                 << testing::PrintToString(a);
@@ -326,6 +326,5 @@ TEST_P(languageAnnounced, EveryControlAsTheCatalogueHasIt) {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, languageAnnounced, testing::ValuesIn(kShownLayouts),
                          [](const testing::TestParamInfo<Layout>& i) { return i.param.name; });
-
 
 }  // namespace
