@@ -3,6 +3,7 @@
 // both layouts, and every text fits its control.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "AccessKeys.h"
+#include "Announced.h"
 #include "DialogInput.h"
 #include "LanguageUnderTest.h"
 #include "LayoutControls.h"
@@ -30,6 +32,8 @@ struct Layout {
     WORD templateId;
     int firstRadio;  // tells the layouts apart
     const pktest::ControlKeys* texts;
+    DWORD control = 0x305;  // the driver's control word: on while plugged in
+    int shown = 0;          // the choice the dialog opens on, none without
 };
 
 void PrintTo(const Layout& l, std::ostream* os) { *os << l.name; }
@@ -37,6 +41,15 @@ void PrintTo(const Layout& l, std::ostream* os) { *os << l.name; }
 const Layout kLayouts[] = {
     {"Three", 0x2, IDD_MAINDLG_THREE, IDC_RADIO3_DISABLE, &pktest::ThreeChoiceTexts()},
     {"Two", 0x0, IDD_MAINDLG_TWO, IDC_RADIO2_DISABLE, &pktest::TwoChoiceTexts()},
+};
+
+// The same, each with the choice it shows; the two-choice dialog also with a
+// setting it has no choice for, so that Change is unavailable.
+const Layout kShownLayouts[] = {
+    {"Three", 0x2, IDD_MAINDLG_THREE, IDC_RADIO3_DISABLE, &pktest::ThreeChoiceTexts(), 0x305,
+     IDC_RADIO3_ENABLE_ONLY_AC},
+    {"Two", 0x0, IDD_MAINDLG_TWO, IDC_RADIO2_DISABLE, &pktest::TwoChoiceTexts(), 0x305, IDC_RADIO2_ENABLE},
+    {"TwoNoChoice", 0x0, IDD_MAINDLG_TWO, IDC_RADIO2_DISABLE, &pktest::TwoChoiceTexts(), 0x304, 0},
 };
 
 // The program installed with every shipped catalogue and started under the
@@ -47,7 +60,7 @@ protected:
         lang_ = pktest::CurrentLanguage();
         ASSERT_FALSE(HasFailure());
         driver_.Set(L"Info", GetParam().info);
-        driver_.Set(L"Control", 0x305);
+        driver_.Set(L"Control", GetParam().control);
         ASSERT_TRUE(pktest::InstallShippedLang(prog_.Dir()));
         ASSERT_TRUE(prog_.Start(L""));
         dlg_ = pktest::WaitForWindow(prog_.Pid(), kWaitMs);
@@ -206,6 +219,112 @@ TEST_P(languageAccessKeys, AltAndTheKeySelectTheChoiceChangeApplies) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, languageAccessKeys, testing::ValuesIn(kLayouts),
+                         [](const testing::TestParamInfo<Layout>& i) { return i.param.name; });
+
+// What a screen reader announces of each control, read through Active
+// Accessibility from the running program: the catalogue's text as its name,
+// read without the access-key marker; Alt and the marked key as its shortcut,
+// which every choice has; the control with the keyboard focus; Change
+// unavailable while no choice is selected. Where the system's objects tell
+// buttons apart (not Wine's), also each control's role and the checked choice.
+class languageAnnounced : public languageDialog {
+protected:
+    struct Expected {
+        HWND window;
+        int id;             // 0: the dialog itself
+        std::wstring what;  // the catalogue key, for messages
+        std::wstring name;
+        std::wstring shortcut;
+        LONG role;  // 0: not judged
+    };
+
+    // The dialog and its controls, each as the catalogue has it read.
+    std::vector<Expected> Table() const {
+        std::vector<Expected> table;
+        table.push_back({dlg_, 0, L"IDD_MAINDLG", CatalogueText(L"IDD_MAINDLG"), L"", 0});
+        for (const auto& t : *GetParam().texts) {
+            std::wstring name = CatalogueText(t.second);
+            const std::vector<pktest::AccessKey> keys = pktest::AccessKeysOf(name);
+            std::wstring shortcut;
+            if (keys.size() == 1) {
+                shortcut = std::wstring(L"Alt+") + keys[0].letter;
+                name.erase(keys[0].at - 1, 1);
+            }
+            LONG role = ROLE_SYSTEM_STATICTEXT;
+            if (IsRadio(t.first)) role = ROLE_SYSTEM_RADIOBUTTON;
+            if (t.first == IDC_BUTTON_CHANGE || t.first == IDCANCEL) role = ROLE_SYSTEM_PUSHBUTTON;
+            table.push_back({GetDlgItem(dlg_, t.first), t.first, t.second, name, shortcut, role});
+        }
+        table.push_back({GetDlgItem(dlg_, IDC_ICON_PORT), IDC_ICON_PORT, L"port icon", L"", L"",
+                         ROLE_SYSTEM_GRAPHIC});
+        return table;
+    }
+
+    bool IsRadio(int id) const {
+        const std::vector<int> radios = pktest::RadiosOf(dlg_);
+        return std::find(radios.begin(), radios.end(), id) != radios.end();
+    }
+
+    // Every control as announced, against the table: focused is the control
+    // the dialog's thread has the focus on, checked the selected choice.
+    void ExpectAnnounced(HWND focused, int checked, bool knowsButtons, bool print = false) const {
+        for (const Expected& e : Table()) {
+            SCOPED_TRACE(testing::Message() << testing::PrintToString(e.what));
+            ASSERT_TRUE(e.window);
+            const pktest::Announced a = pktest::AnnouncedOf(e.window);
+            ASSERT_EQ(a.got, S_OK) << "no accessible object";
+            if (print)
+                std::cout << "[ announced] " << testing::PrintToString(e.what) << " "
+                          << testing::PrintToString(a) << std::endl;
+            // The icon has no text: its window text is the number of its
+            // image (0xFFFF, 102), which Wine's generic object reads out as
+            // its name; the label beside it names the port.
+            if (e.id != IDC_ICON_PORT) {
+                EXPECT_EQ(a.name, e.name);
+            }
+            EXPECT_EQ(a.shortcut, e.shortcut);
+            if (IsRadio(e.id)) {
+                EXPECT_NE(e.shortcut, L"") << "a choice without an access key";
+            }
+            EXPECT_EQ((a.state & STATE_SYSTEM_FOCUSED) != 0, e.window == focused) << testing::PrintToString(a);
+            const bool unavailable = e.id == IDC_BUTTON_CHANGE && !checked;
+            EXPECT_EQ((a.state & STATE_SYSTEM_UNAVAILABLE) != 0, unavailable) << testing::PrintToString(a);
+            EXPECT_EQ(a.state & STATE_SYSTEM_INVISIBLE, 0) << testing::PrintToString(a);
+            if (!knowsButtons || !e.role) continue;
+            EXPECT_EQ(a.role, e.role) << testing::PrintToString(a);
+            EXPECT_EQ((a.state & STATE_SYSTEM_CHECKED) != 0, IsRadio(e.id) && e.id == checked)
+                << testing::PrintToString(a);
+        }
+    }
+};
+
+TEST_P(languageAnnounced, EveryControlAsTheCatalogueHasIt) {
+    const bool knowsButtons = pktest::StandardObjectsKnowButtons();
+    if (!knowsButtons)
+        std::cout << "[ note     ] this system's accessible objects give no button roles or checked "
+                     "state: names, shortcuts, focus and availability checked" << std::endl;
+    ASSERT_EQ(pktest::IsChecked(dlg_, GetParam().shown ? GetParam().shown : GetParam().firstRadio),
+              GetParam().shown != 0) << "the dialog opened on another choice";
+    {
+        SCOPED_TRACE("as the dialog opens");
+        ExpectAnnounced(pktest::FocusedWindow(dlg_), GetParam().shown, knowsButtons, true);
+    }
+
+    // Alt and a choice's key: that choice announced as focused and checked,
+    // Change available.
+    int chosen = 0;
+    for (int radio : pktest::RadiosOf(dlg_)) {
+        if (radio != GetParam().shown && !chosen) chosen = radio;
+    }
+    const std::vector<pktest::AccessKey> keys = pktest::AccessKeysOf(pktest::ItemText(dlg_, chosen));
+    ASSERT_EQ(keys.size(), 1u);
+    pktest::PressAltKey(dlg_, keys[0].letter);
+    ASSERT_TRUE(WaitUntilChosen(dlg_, chosen, kWaitMs));
+    SCOPED_TRACE(testing::Message() << "after Alt+" << char(keys[0].letter));
+    ExpectAnnounced(GetDlgItem(dlg_, chosen), chosen, knowsButtons);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, languageAnnounced, testing::ValuesIn(kShownLayouts),
                          [](const testing::TestParamInfo<Layout>& i) { return i.param.name; });
 
 }  // namespace
