@@ -20,5 +20,5 @@ bool IsUnattendedRun() {
 
 void EndOutOfMemory() {
     if (g_pTextMgr) TellOutcome(Outcome::kNoMemory);
-    _exit(ERROR_NOT_ENOUGH_MEMORY);
+    _exit(ExitCodeOf(Outcome::kNoMemory));
 }

@@ -8,7 +8,8 @@
 // - the control word is either as it was or exactly what was asked;
 // - unattended: no window; exit 0 only when the setting asked for is in
 //   force (driver log and control word), or for "/q" the line delivered;
-//   any other exit tells its outcome as an event;
+//   any other exit tells its outcome as an event, and never claims another
+//   instance (1618), as none ever runs beside the matrix;
 // - attended: exit 0, and no confirmation of a change the driver did not take.
 #include <gtest/gtest.h>
 
@@ -199,8 +200,14 @@ std::string Describe(const Seen& s) {
     return d;
 }
 
-// The rules every run keeps; what it broke, or "" for none.
-std::string Judge(const Path& p, const Seen& s) {
+// The event log's own calls: when one of them fails, no event can be told.
+bool TellsEvents(const std::string& function) {
+    return function == "RegisterEventSourceW" || function == "ReportEventW";
+}
+
+// The rules every run keeps, with `failed` the function made to fail ("" for
+// none); what the run broke, or "" for none.
+std::string Judge(const Path& p, const Seen& s, const std::string& failed = "") {
     if (s.hung) return "still runs at its bound";
     std::string broken;
     auto breaks = [&](const std::string& rule) { broken += (broken.empty() ? "" : "; ") + rule; };
@@ -220,9 +227,10 @@ std::string Judge(const Path& p, const Seen& s) {
                 inForce = wrote && s.control == asked;
             }
             if (!inForce) breaks(p.mode < 0 ? "exit 0 without the line delivered" : "exit 0 without the change");
-        } else if (s.events == 0) {
+        } else if (s.events == 0 && !TellsEvents(failed)) {
             breaks("exit " + std::to_string(s.code) + " without an event");
         }
+        if (s.code == ERROR_INSTALL_ALREADY_RUNNING) breaks("claims another instance");
     } else {
         if (s.code != 0) breaks("attended exit " + std::to_string(s.code));
         for (const std::wstring& box : s.boxes)
@@ -332,7 +340,7 @@ TEST_P(faultMatrix, EveryFailedCallEndsInADefinedOutcome) {
             ++cells;
             Seen s = Run(p, c.function + ":" + std::to_string(c.occurrence) + ":" + std::to_string(error),
                          callsFile);
-            std::string broken = Judge(p, s);
+            std::string broken = Judge(p, s, c.function);
             if (!broken.empty()) failures += "\n  " + cell + " (" + c.path + "): " + broken + " | " + Describe(s);
         }
     }
