@@ -22,7 +22,8 @@ void Report(WORD eventType, DWORD id, WORD count, LPCWSTR* strings) {
 }  // namespace
 
 void WriteCatalogueEvent(LPCWSTR key, WORD eventType, LPCWSTR detail) {
-    LPCWSTR strings[] = {g_pTextMgr->GetText(key), key, detail};
+    // Memory ran out before the run's texts: the key tells what happened.
+    LPCWSTR strings[] = {g_pTextMgr ? g_pTextMgr->GetText(key) : key, key, detail};
     Report(eventType, PK_EVENT_CATALOGUE_TEXT, detail ? 3 : 2, strings);
 }
 

@@ -30,8 +30,9 @@ extern bool g_unattendedRun;
 
 // Tells what the outcome's catalogue message says: unattended, as an event;
 // attended, in a box without owner where the start-up has always shown one,
-// and also as an event when a change failed. Needs g_pTextMgr when there is
-// something to tell. An event carries detail, if any, as a third string.
+// and also as an event when a change failed. A box needs g_pTextMgr; an event
+// without it (memory ran out first) carries its key as its text. An event
+// carries detail, if any, as a third string.
 // Returns the outcome.
 Outcome TellOutcome(Outcome outcome, LPCWSTR detail = nullptr);
 

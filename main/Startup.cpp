@@ -123,8 +123,7 @@ public:
 // why with texts of its own.
 int EndEarly(Outcome outcome, LPCWSTR detail = nullptr) {
     RunTexts texts;
-    if (!texts.IsReady()) return ExitCodeOf(Outcome::kNoMemory);
-    return ExitCodeOf(TellOutcome(outcome, detail));
+    return ExitCodeOf(texts.IsReady() ? TellOutcome(outcome, detail) : TellOutcome(Outcome::kNoMemory));
 }
 
 }  // namespace
@@ -158,7 +157,7 @@ int RunPowerkeep(HINSTANCE instance, LPCWSTR tail) {
     const bool newPlatform = PlatformMajorVersion() >= 6;
 
     RunTexts texts;
-    if (!texts.IsReady()) return ExitCodeOf(Outcome::kNoMemory);  // no message possible
+    if (!texts.IsReady()) return ExitCodeOf(TellOutcome(Outcome::kNoMemory));
 
     if (!g_nPreviewMode) {
         if (!newPlatform && !CheckAdminRights()) return ExitCodeOf(Outcome::kRightsMissing);

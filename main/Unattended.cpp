@@ -19,6 +19,6 @@ bool IsUnattendedRun() {
 }
 
 void EndOutOfMemory() {
-    if (g_pTextMgr) TellOutcome(Outcome::kNoMemory);
-    _exit(ERROR_NOT_ENOUGH_MEMORY);
+    TellOutcome(Outcome::kNoMemory);
+    _exit(ExitCodeOf(Outcome::kNoMemory));
 }

@@ -6,8 +6,9 @@
 // for ever.
 bool IsUnattendedRun();
 
-// Ends an unattended run whose memory ran out (the terminate handler's
-// choice: nothing but memory exhaustion throws in this program) with
-// ERROR_NOT_ENOUGH_MEMORY and, where the run's texts exist, an error event,
-// instead of abort() and its "Runtime Error" box.
+// Ends a run whose memory ran out (the terminate handler's choice: nothing
+// but memory exhaustion throws in this program): unattended with
+// ERROR_NOT_ENOUGH_MEMORY and an error event (RunOutcome.h);
+// attended with 0, as every attended run ends. Never abort() and its
+// "Runtime Error" box.
 [[noreturn]] void EndOutOfMemory();

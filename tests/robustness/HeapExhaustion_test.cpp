@@ -1,5 +1,5 @@
-// Heap exhaustion in a string operation ends the process abnormally, with
-// the terminate handler the program links.
+// Heap exhaustion in a string operation ends the process at once, with the
+// terminate handler the program links: attended, with 0 and no box.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(robustHeapExhaustion, EndsTheProcessAbnormally) {
+TEST(robustHeapExhaustion, EndsTheProcessAtOnce) {
     std::wstring exe = pktest::ExeDir() + L"exhaust_string.exe";
     ASSERT_TRUE(pktest::FileExists(exe));
     STARTUPINFOW si = {};
@@ -22,8 +22,8 @@ TEST(robustHeapExhaustion, EndsTheProcessAbnormally) {
     GetExitCodeProcess(pi.hProcess, &code);
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
-    // abort() ends with exit code 3.
-    EXPECT_EQ(code, 3u);
+    // 7: it went on past the exhaustion; 3: abort().
+    EXPECT_EQ(code, 0u);
 }
 
 }  // namespace

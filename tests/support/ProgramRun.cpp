@@ -1,6 +1,7 @@
 #include "ProgramRun.h"
 
 #include <tlhelp32.h>
+#include "FaultStart.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,10 +40,11 @@ bool ProgramProcess::Start(const std::wstring& exe, const std::wstring& commandL
         si.dwFlags |= STARTF_USESTDHANDLES;
         si.hStdOutput = *stdOut;
     }
-    return CreateProcessW(exe.empty() ? nullptr : exe.c_str(), &cmd[0], nullptr, nullptr, stdOut && *stdOut,
-                          environment ? CREATE_UNICODE_ENVIRONMENT : 0,
-                          const_cast<wchar_t*>(environment), dir.empty() ? nullptr : dir.c_str(),
-                          &si, &pi_) != FALSE;
+    DWORD flags = (environment ? CREATE_UNICODE_ENVIRONMENT : 0) | (agent_.empty() ? 0 : CREATE_SUSPENDED);
+    if (!CreateProcessW(exe.empty() ? nullptr : exe.c_str(), &cmd[0], nullptr, nullptr, stdOut && *stdOut, flags,
+                        const_cast<wchar_t*>(environment), dir.empty() ? nullptr : dir.c_str(), &si, &pi_))
+        return false;
+    return agent_.empty() || FaultLoadAgentAndResume(pi_, agent_.c_str());
 }
 
 bool ProgramProcess::Running() const {

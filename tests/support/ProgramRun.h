@@ -32,6 +32,9 @@ public:
     bool Start(const std::wstring& exe, const std::wstring& commandLine, const std::wstring& dir,
                const wchar_t* environment = nullptr, const wchar_t* desktop = nullptr,
                const HANDLE* stdOut = nullptr);
+    // Every later Start loads this fault injector agent (FaultStart.h) into
+    // the program before its entry point runs; empty: none.
+    void SetAgent(const std::wstring& agentDll) { agent_ = agentDll; }
     DWORD Pid() const { return pi_.dwProcessId; }
     bool Running() const;
     // Waits for the end; the exit code, or STILL_ACTIVE on time-out.
@@ -43,6 +46,7 @@ public:
 
 private:
     PROCESS_INFORMATION pi_ = {};
+    std::wstring agent_;
 };
 
 // The processes a process started, and what those started, from a snapshot

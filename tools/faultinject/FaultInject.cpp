@@ -71,6 +71,14 @@ wchar_t g_pathPool[1 << 19];
 size_t g_pathUsed;
 HANDLE g_log = INVALID_HANDLE_VALUE;
 
+// Holds the lock for its scope.
+struct Locked {
+    Locked() { AcquireSRWLockExclusive(&g_lock); }
+    ~Locked() { ReleaseSRWLockExclusive(&g_lock); }
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+};
+
 // Copies a path into the pool; "" when it does not fit.
 const wchar_t* KeepPath(const PathArg& path) {
     static const wchar_t kNone[] = L"";
@@ -197,7 +205,7 @@ int FaultHookModule(HMODULE module) {
     const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
     if (!dir.VirtualAddress) return 0;
     int hooked = 0;
-    AcquireSRWLockExclusive(&g_lock);
+    Locked held;
     for (auto desc = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); desc->Name; ++desc) {
         if (!desc->OriginalFirstThunk) continue;  // no names to go by
         auto names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + desc->OriginalFirstThunk);
@@ -219,12 +227,11 @@ int FaultHookModule(HMODULE module) {
             ++hooked;
         }
     }
-    ReleaseSRWLockExclusive(&g_lock);
     return hooked;
 }
 
 void FaultUnhookModule(HMODULE module) {
-    AcquireSRWLockExclusive(&g_lock);
+    Locked held;
     int kept = 0;
     for (int i = 0; i < g_patchedCount; ++i) {
         if (g_patched[i].module == module)
@@ -233,7 +240,6 @@ void FaultUnhookModule(HMODULE module) {
             g_patched[kept++] = g_patched[i];
     }
     g_patchedCount = kept;
-    ReleaseSRWLockExclusive(&g_lock);
 }
 
 bool FaultKnows(const char* function) { return IdOf(function) >= 0; }
@@ -241,48 +247,39 @@ bool FaultKnows(const char* function) { return IdOf(function) >= 0; }
 bool FaultArm(const char* function, unsigned occurrence, DWORD error, unsigned times) {
     int id = IdOf(function);
     if (id < 0) return false;
-    AcquireSRWLockExclusive(&g_lock);
+    Locked held;
     bool armed = g_armCount < FaultMaxArms;
     if (armed) g_arms[g_armCount++] = {id, occurrence, times, error};
-    ReleaseSRWLockExclusive(&g_lock);
     return armed;
 }
 
 size_t FaultCallCount() {
-    AcquireSRWLockShared(&g_lock);
-    size_t n = g_callCount;
-    ReleaseSRWLockShared(&g_lock);
-    return n;
+    Locked held;
+    return g_callCount;
 }
 
 FaultCall FaultCallAt(size_t index) {
-    AcquireSRWLockShared(&g_lock);
-    FaultCall call = index < g_callCount ? g_calls[index] : FaultCall{"", 0, false, L""};
-    ReleaseSRWLockShared(&g_lock);
-    return call;
+    Locked held;
+    return index < g_callCount ? g_calls[index] : FaultCall{"", 0, false, L""};
 }
 
 size_t FaultCallsLost() {
-    AcquireSRWLockShared(&g_lock);
-    size_t n = g_lost;
-    ReleaseSRWLockShared(&g_lock);
-    return n;
+    Locked held;
+    return g_lost;
 }
 
 void FaultLogTo(HANDLE file) {
-    AcquireSRWLockExclusive(&g_lock);
+    Locked held;
     g_log = file ? file : INVALID_HANDLE_VALUE;
-    ReleaseSRWLockExclusive(&g_lock);
 }
 
 void FaultReset() {
-    AcquireSRWLockExclusive(&g_lock);
+    Locked held;
     std::memset(g_counts, 0, sizeof(g_counts));
     g_armCount = 0;
     g_callCount = 0;
     g_lost = 0;
     g_pathUsed = 0;
-    ReleaseSRWLockExclusive(&g_lock);
 }
 
 bool FaultArmPlan(const char* plan) {

@@ -79,6 +79,23 @@
     X(WINAPI, int, CompareStringOrdinal, (LPCWCH a, int b, LPCWCH c, int d, BOOL e), (a, b, c, d, e), 0, 1, ()) \
     X(WINAPI, HANDLE, CreateMutexW, (LPSECURITY_ATTRIBUTES a, BOOL b, LPCWSTR c), (a, b, c), nullptr, 1, (c)) \
     X(WINAPI, HANDLE, CreateMutexExW, (LPSECURITY_ATTRIBUTES a, LPCWSTR b, DWORD c, DWORD d), (a, b, c, d), nullptr, 1, (b)) \
+    X(WINAPI, HANDLE, OpenProcess, (DWORD a, BOOL b, DWORD c), (a, b, c), nullptr, 1, ()) \
+    X(WINAPI, BOOL, DuplicateHandle, (HANDLE a, HANDLE b, HANDLE c, LPHANDLE d, DWORD e, BOOL f, DWORD g), (a, b, c, d, e, f, g), FALSE, 1, ()) \
+    X(WINAPI, BOOL, GetHandleInformation, (HANDLE a, LPDWORD b), (a, b), FALSE, 1, ()) \
+    /* kernel32: the threads and waits of the C++ run-time's thread library */ \
+    X(WINAPI, HANDLE, CreateEventA, (LPSECURITY_ATTRIBUTES a, BOOL b, BOOL c, LPCSTR d), (a, b, c, d), nullptr, 1, (d)) \
+    X(WINAPI, HANDLE, CreateSemaphoreA, (LPSECURITY_ATTRIBUTES a, LONG b, LONG c, LPCSTR d), (a, b, c, d), nullptr, 1, (d)) \
+    X(WINAPI, BOOL, SetEvent, (HANDLE a), (a), FALSE, 1, ()) \
+    X(WINAPI, BOOL, ResetEvent, (HANDLE a), (a), FALSE, 1, ()) \
+    X(WINAPI, BOOL, ReleaseSemaphore, (HANDLE a, LONG b, LPLONG c), (a, b, c), FALSE, 1, ()) \
+    X(WINAPI, DWORD, WaitForSingleObject, (HANDLE a, DWORD b), (a, b), WAIT_FAILED, 1, ()) \
+    X(WINAPI, DWORD, WaitForMultipleObjects, (DWORD a, const HANDLE* b, BOOL c, DWORD d), (a, b, c, d), WAIT_FAILED, 1, ()) \
+    X(WINAPI, DWORD, TlsAlloc, (), (), TLS_OUT_OF_INDEXES, 1, ()) \
+    X(WINAPI, BOOL, TlsSetValue, (DWORD a, LPVOID b), (a, b), FALSE, 1, ()) \
+    X(WINAPI, DWORD, SuspendThread, (HANDLE a), (a), static_cast<DWORD>(-1), 1, ()) \
+    X(WINAPI, DWORD, ResumeThread, (HANDLE a), (a), static_cast<DWORD>(-1), 1, ()) \
+    X(WINAPI, BOOL, GetThreadContext, (HANDLE a, LPCONTEXT b), (a, b), FALSE, 1, ()) \
+    X(WINAPI, BOOL, SetThreadContext, (HANDLE a, const CONTEXT* b), (a, b), FALSE, 1, ()) \
     X(WINAPI, BOOL, GetVersionExW, (LPOSVERSIONINFOW a), (a), FALSE, 1, ()) \
     X(WINAPI, BOOL, ProcessIdToSessionId, (DWORD a, DWORD* b), (a, b), FALSE, 1, ()) \
     /* advapi32: tokens, security, registry, events, random numbers */ \
@@ -132,4 +149,5 @@
     X(__cdecl, void*, malloc, (size_t a), (a), (errno = ENOMEM, nullptr), 0, ()) \
     X(__cdecl, void*, calloc, (size_t a, size_t b), (a, b), (errno = ENOMEM, nullptr), 0, ()) \
     X(__cdecl, void*, realloc, (void* a, size_t b), (a, b), (errno = ENOMEM, nullptr), 0, ()) \
+    X(__cdecl, char*, _strdup, (const char* a), (a), (errno = ENOMEM, nullptr), 0, ()) \
     FAULT_FUNCTIONS_WIN64(X)
