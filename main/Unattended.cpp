@@ -11,7 +11,9 @@
 bool IsUnattendedRun() {
     USEROBJECTFLAGS flags = {};
     DWORD needed = 0;
-    if (GetUserObjectInformationW(GetProcessWindowStation(), UOI_FLAGS, &flags, sizeof(flags), &needed) &&
+    // A station that cannot say whether it is visible counts as one nobody
+    // sees: a box there could wait for ever.
+    if (!GetUserObjectInformationW(GetProcessWindowStation(), UOI_FLAGS, &flags, sizeof(flags), &needed) ||
         !(flags.dwFlags & WSF_VISIBLE))
         return true;
     DWORD session = 0;

@@ -10,7 +10,8 @@
 //   force (driver log and control word), or for "/q" the line delivered;
 //   any other exit tells its outcome as an event, and never claims another
 //   instance (1618), as none ever runs beside the matrix;
-// - attended: exit 0, and no confirmation of a change the driver did not take.
+// - attended: exit 0, and no confirmation of a change the driver did not take;
+//   a run that cannot learn whether it is seen is judged as unattended.
 #include <gtest/gtest.h>
 
 #include <shlwapi.h>
@@ -171,7 +172,7 @@ std::vector<Call> ReadCalls(const std::wstring& file) {
 struct Seen {
     bool hung = false;
     DWORD code = 0;
-    std::set<std::wstring> windows;   // unattended: any window of the program
+    std::set<std::wstring> windows;   // any window of the program
     std::vector<std::wstring> boxes;  // attended: the message boxes' texts
     size_t events = 0;
     std::string line;                 // what its standard output received
@@ -205,16 +206,23 @@ bool TellsEvents(const std::string& function) {
     return function == "RegisterEventSourceW" || function == "ReportEventW";
 }
 
+// The calls that tell whether a person can see the run: when one fails, the
+// run cannot know it is seen, and is judged as one nobody sees.
+bool AsksWhoSees(const std::string& function) {
+    return function == "GetProcessWindowStation" || function == "GetUserObjectInformationW";
+}
+
 // The rules every run keeps, with `failed` the function made to fail ("" for
 // none); what the run broke, or "" for none.
 std::string Judge(const Path& p, const Seen& s, const std::string& failed = "") {
     if (s.hung) return "still runs at its bound";
+    const bool unattended = p.unattended || AsksWhoSees(failed);
     std::string broken;
     auto breaks = [&](const std::string& rule) { broken += (broken.empty() ? "" : "; ") + rule; };
     if (IsCrash(s.code)) breaks("ends by an exception, code " + Hex(s.code));
     const DWORD asked = Asked(p);
     if (s.control != p.control && s.control != asked) breaks("control word " + Hex(s.control));
-    if (p.unattended) {
+    if (unattended) {
         if (!s.windows.empty()) breaks("shows a window");
         if (s.code == 0) {
             bool inForce;
@@ -288,6 +296,9 @@ protected:
     // answers every box, and leaves a dialog that stays open after Change.
     void Answer(DWORD pid, std::set<HWND>& answered, DWORD* changedAt, bool* left, Seen* s) {
         for (HWND w : pktest::TopLevelWindows(pid)) {
+            wchar_t title[256] = L"";
+            GetWindowTextW(w, title, ARRAYSIZE(title));
+            s->windows.insert(title);
             if (GetDlgItem(w, IDC_BUTTON_CHANGE)) {
                 if (!*changedAt) {
                     pktest::ClickNow(w, pktest::RadiosOf(w).front());
