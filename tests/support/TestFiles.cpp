@@ -92,11 +92,19 @@ bool FileExists(const std::wstring& path) {
 
 ScratchDir::ScratchDir(const wchar_t* tag) {
     static unsigned counter = 0;
-    wchar_t name[64];
-    wsprintfW(name, L"%s-%lu-%u", tag, GetCurrentProcessId(), ++counter);
-    path_ = std::wstring(PK_BINARY_DIR_W) + L"\\scratch\\" + name + L"\\";
-    RemoveTree(path_);
-    MakeDirs(path_.substr(0, path_.size() - 1));
+    const std::wstring root = std::wstring(PK_BINARY_DIR_W) + L"\\scratch";
+    MakeDirs(root);
+    // Process ids are each wineserver's own, and tests in other prefixes use
+    // this folder at the same time: a name is this object's only when this
+    // call creates the folder. A folder left by an earlier run is passed over.
+    for (int tries = 0; tries < 10000; ++tries) {
+        wchar_t name[64];
+        wsprintfW(name, L"%s-%lu-%u", tag, GetCurrentProcessId(), ++counter);
+        path_ = root + L"\\" + name + L"\\";
+        if (CreateDirectoryW(path_.c_str(), nullptr)) return;
+        if (GetLastError() != ERROR_ALREADY_EXISTS) break;
+    }
+    ADD_FAILURE() << "no scratch folder of its own under " << testing::PrintToString(root);
 }
 
 ScratchDir::~ScratchDir() { RemoveTree(path_); }
